@@ -1,0 +1,210 @@
+#include "app/fmain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <chrono>
+
+#include "files/levelfiles.h"
+#include "platform/qtplatform.h"
+#include "platform/qtwidgets.h"
+#include "store/ufunctions.h"
+
+TFRMMain* FRMMain = nullptr;
+TFRMPlay* FRMPlay = nullptr;
+TFRMEditor* FRMEditor = nullptr;
+TFRMExtraInfos* FRMExtraInfos = nullptr;
+TFRMAbout* FRMAbout = nullptr;
+
+namespace {
+enum class TTileMode { Horizontal, Vertical };
+
+// Qt's own tiling makes a grid; the frame tiles in strips, full width or full height.
+void TileInStrips(QMdiArea* area, TTileMode mode) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+    if (window->isVisible() && !window->isMinimized()) windows.append(window);
+  }
+  if (windows.isEmpty()) return;
+  const QRect space = area->viewport()->rect();
+  const int count = static_cast<int>(windows.size());
+  for (int i = 0; i < count; ++i) {
+    windows[i]->showNormal();
+    if (mode == TTileMode::Horizontal) {
+      const int top = space.height() * i / count;
+      const int bottom = space.height() * (i + 1) / count;
+      windows[i]->setGeometry(0, top, space.width(), bottom - top);
+    } else {
+      const int left = space.width() * i / count;
+      const int right = space.width() * (i + 1) / count;
+      windows[i]->setGeometry(left, 0, right - left, space.height());
+    }
+  }
+}
+
+// Minimised children lined up from the left along the bottom of the client area.
+void ArrangeIcons(QMdiArea* area) {
+  const QRect space = area->viewport()->rect();
+  int left = 0;
+  int bottom = space.height();
+  for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+    if (!window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (left > 0 && left + size.width() > space.width()) {
+      left = 0;
+      bottom -= size.height();
+    }
+    window->move(left, bottom - size.height());
+    left += size.width();
+  }
+}
+
+TTileMode tileMode = TTileMode::Horizontal;
+int childrenPlaced = 0;
+}  // namespace
+
+void CreateStartupWindows() {
+  FRMMain = new TFRMMain();
+  OpenPlayWindow(nullptr);
+}
+
+TFRMMain::TFRMMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("FRMMain"));
+  setWindowTitle(QStringLiteral("Cratefold"));
+  setFont(WindowFont());
+
+  MDIArea = new QMdiArea(this);
+  MDIArea->setObjectName(QStringLiteral("MDIArea"));
+  MDIArea->setBackground(QColor(128, 128, 128));
+  setCentralWidget(MDIArea);
+
+  CreateMenu();
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("STBMain"));
+  status->setSizeGripEnabled(false);
+  status->setFixedHeight(19);
+  setStatusBar(status);
+
+  QtPlatform = new TQtPlatform(this);
+  SetPlatform(QtPlatform);
+
+  // The outer size includes the frame, which is only known once the window is shown (showEvent
+  // corrects it); until then the client area is sized as if the frame were thin.
+  resize(640, 480);
+  LoadDefaultDatabase();
+  SeedRandom(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+TFRMMain::~TFRMMain() {
+  if (FRMMain == this) FRMMain = nullptr;
+}
+
+void TFRMMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (Placed) return;
+  Placed = true;
+  const QSize frame = frameGeometry().size() - size();
+  resize(QSize(640, 480) - frame);
+  if (const QScreen* screen = this->screen()) {
+    QRect outer(QPoint(0, 0), QSize(640, 480));
+    outer.moveCenter(screen->availableGeometry().center());
+    move(outer.topLeft());
+  }
+}
+
+void TFRMMain::closeEvent(QCloseEvent* event) {
+  if (Platform().Confirm("Do you really want to exit ?"))
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TFRMMain::CreateMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MNUMain"));
+  auto menu = [bar](const char* name, const char* caption) {
+    QMenu* m = bar->addMenu(QString::fromLatin1(caption));
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
+  auto item = [this](QMenu* m, const char* name, const char* caption, auto handler) {
+    QAction* action = m->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+  };
+  auto separator = [](QMenu* m, const char* name) {
+    m->addSeparator()->setObjectName(QString::fromLatin1(name));
+  };
+
+  QMenu* file = menu("MNUFile", "File");
+  item(file, "MNUFileOpen", "Open", [] { OpenDatabase(); });
+  item(file, "MNUFileSave", "Save", [] { SaveDatabase(); });
+  separator(file, "N1");
+  item(file, "MNUFileExit", "Exit", [this] { close(); });
+
+  QMenu* level = menu("MNULevel", "Level");
+  item(level, "MNULevelNew", "New", [] { NewLevel(); });
+  separator(level, "N2");
+  item(level, "MNULevelImport", "Import", [] { ImportXsbLevels(); });
+  item(level, "MNULevelExport", "Export", [] { ExportXsbLevel(); });
+  separator(level, "N3");
+  item(level, "MNULevelClose", "Close", [] { WorkInProgress(); });
+
+  QMenu* view = menu("MNUView", "View");
+  item(view, "MNUViewPlay", "Play", [this] { OpenPlayWindow(this); });
+  item(view, "MNUViewEditor", "Editor", [this] { OpenEditorWindow(this); });
+  item(view, "MNUViewExtraInfos", "Extra Infos", [this] { OpenExtraInfosWindow(this); });
+
+  QMenu* tools = menu("MNUTools", "Tools");
+  item(tools, "MNUToolsClear", "Clear Current Database", [] { WorkInProgress(); });
+  item(tools, "MNUToolsReload", "Reload Default Database", [] { ReloadDefaultDatabase(); });
+
+  QMenu* windows = menu("MNUWindows", "Windows");
+  item(windows, "MNUWindowsCascade", "Cascade", [this] { MDIArea->cascadeSubWindows(); });
+  item(windows, "MNUWindowsHorizontalTile", "Horizontal Tile", [this] {
+    tileMode = TTileMode::Horizontal;
+    TileInStrips(MDIArea, tileMode);
+  });
+  item(windows, "MNUWindowsVerticalTile", "Vertical Tile", [this] {
+    tileMode = TTileMode::Vertical;
+    TileInStrips(MDIArea, tileMode);
+  });
+  item(windows, "MNUWindowsArrangeIcons", "Arrange Icons", [this] { ArrangeIcons(MDIArea); });
+
+  QMenu* help = menu("MNUHelp", "Help");
+  item(help, "MNUHelpAbout", "About", [this] { OpenAboutWindow(this); });
+}
+
+QMdiSubWindow* ShowChildWindow(QWidget* form, QSize clientSize, QObject* owner) {
+  QMdiArea* area = FRMMain->MdiArea();
+  QMdiSubWindow* window = area->addSubWindow(form);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(form->windowTitle());
+  // New children cascade: each a step down and to the right of the one before.
+  const int step = 24;
+  const int slot = childrenPlaced++ % 8;
+  window->move(slot * step, slot * step);
+  window->show();
+  // The subwindow adds its frame around the form; the form keeps its designed client size.
+  window->resize(clientSize + (window->size() - form->size()));
+  if (owner) {
+    QObject::connect(owner, &QObject::destroyed, window,
+                     [guarded = QPointer<QMdiSubWindow>(window)] { delete guarded.data(); });
+  }
+  return window;
+}
+
+void RaiseChildWindow(QWidget* form) {
+  auto* window = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+  if (!window) return;
+  window->showNormal();
+  window->raise();
+  if (QMdiArea* area = window->mdiArea()) area->setActiveSubWindow(window);
+}

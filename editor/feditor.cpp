@@ -1,0 +1,4 @@
+#include "app/fmain.h"
+
+// Placeholder until this window is built.
+void OpenEditorWindow(QObject*) {}

@@ -1,0 +1,4 @@
+#include "app/fmain.h"
+
+// Placeholder until the Editor is built.
+void NewLevel() {}

@@ -1,0 +1,107 @@
+#include "files/fileio.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Describe(const char* what, const std::string& path, int errorNumber) {
+  std::string text = std::string(what) + " \"" + path + "\".";
+  if (errorNumber != 0) text += std::string(" ") + std::strerror(errorNumber) + ".";
+  return text;
+}
+
+// Saving through a symbolic link replaces the file it points to, not the link.
+fs::path ResolveTarget(const std::string& path) {
+  std::error_code ec;
+  fs::path target(path);
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::canonical(target, ec);
+    if (!ec) return resolved;
+  }
+  return target;
+}
+
+// A name beside the target that nothing else uses; fopen's "x" makes the creation exclusive.
+std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary, int& errorNumber) {
+  static unsigned counter = 0;
+  const auto ticks =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%llx-%x", ticks, ++counter);
+    temporary = target;
+    temporary += suffix;
+    errno = 0;
+    if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
+    errorNumber = errno;
+    if (errorNumber != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string& error) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = Describe("Cannot open file", path, errno);
+    return false;
+  }
+  std::string data;
+  char buffer[1 << 16];
+  for (;;) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    data.append(buffer, got);
+    if (got < sizeof buffer) break;
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int errorNumber = errno;
+  std::fclose(file);
+  if (failed) {
+    error = Describe("Cannot read file", path, errorNumber);
+    return false;
+  }
+  contents = std::move(data);
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view data, std::string& error) {
+  const fs::path target = ResolveTarget(path);
+  fs::path temporary;
+  int errorNumber = 0;
+  std::FILE* file = CreateTemporaryBeside(target, temporary, errorNumber);
+  if (!file) {
+    error = Describe("Cannot create file", path, errorNumber);
+    return false;
+  }
+  errno = 0;
+  bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+  ok = std::fflush(file) == 0 && ok;
+  errorNumber = errno;
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) {
+    if (errorNumber == 0) errorNumber = errno;
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    error = Describe("Cannot write file", path, errorNumber);
+    return false;
+  }
+  // A replaced file keeps the permissions it had; a new one gets the usual ones.
+  std::error_code ec;
+  const fs::file_status old = fs::status(target, ec);
+  if (!ec && fs::is_regular_file(old)) fs::permissions(temporary, old.permissions(), ec);
+  fs::rename(temporary, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    error = Describe("Cannot create file", path, ec.value());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// Turning text into levels and levels into text: the block reader, the database file, the
+// built-in default database, and single-level XSB files.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/uglobal.h"
+
+// No level read from a file may hold more cells than this; a file that asks for more fails
+// like an unreadable one instead of exhausting memory.
+inline constexpr int64_t MaxLevelCells = 16'777'216;
+
+// Appends one level read from a block of lines (map rows hold '#', field lines '=', everything
+// else is ignored) and selects level 0 when nothing was selected. Never rejects a block. A block
+// whose grid would exceed MaxLevelCells gets no grid at all; the file readers refuse such
+// files before they get here.
+void AddLevelFromLines(const std::vector<std::string>& lines);
+// The number of cells the grid of this block would have.
+int64_t BlockCellCount(const std::vector<std::string>& lines);
+
+// The built-in database text, byte for byte as resources/default.lvc.
+std::string_view DefaultDatabaseText();
+// Empties the database, then appends one level per closing tag. A text that would need more
+// memory than a level file may claim (see TryReadDatabaseText) leaves the database untouched.
+void ReadDatabaseText(std::string_view text);
+// As ReadDatabaseText, answering false (and changing nothing) when a level of the text exceeds
+// MaxLevelCells or when malformed tags would make the levels cost far more than the text itself.
+bool TryReadDatabaseText(std::string_view text);
+// Every level in database order, in the written form of a database file.
+std::vector<std::string> DatabaseLines();
+
+// One level in the written form of an XSB file.
+std::vector<std::string> XsbLines(const TLevel& level);
+// Appends one level read from an XSB text, every ':' taken as '='.
+void ReadXsbText(std::string_view text);
+
+void LoadDefaultDatabase();    // replaces the database; no refresh
+void ReloadDefaultDatabase();  // after a confirmation, LoadDefaultDatabase then RefreshViews
+// File > Open. The whole file is read first: a file that cannot be read leaves the database,
+// the selection and the windows as they were and shows the error box naming the file.
+void OpenDatabase();
+// File > Save. Writes beside the target and renames over it, so a failed write leaves any
+// earlier file whole.
+void SaveDatabase();
+void ImportXsbLevels();
+void ExportXsbLevel();

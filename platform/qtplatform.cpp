@@ -1,0 +1,87 @@
+#include "platform/qtplatform.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "platform/qtwidgets.h"
+
+namespace {
+struct TDialogDesign {
+  const char* name;
+  QFileDialog::AcceptMode mode;
+  QFileDialog::FileMode fileMode;
+  const char* suffix;
+  const char* filter;
+};
+
+// openlvc and openxsb accept a typed name of a file that does not exist (the reader then reports
+// it); only the Import dialog takes several files at once.
+constexpr TDialogDesign kDesigns[] = {
+    {"openlvc", QFileDialog::AcceptOpen, QFileDialog::AnyFile, "lvc", "LVC Files (*.lvc)"},
+    {"savelvc", QFileDialog::AcceptSave, QFileDialog::AnyFile, "lvc", "LVC Levels (*.lvc)"},
+    {"openxsb", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, "xsb", "XSB Files (*.xsb)"},
+    {"savexsb", QFileDialog::AcceptSave, QFileDialog::AnyFile, "xsb", "XSB Levels (*.xsb)"},
+};
+}  // namespace
+
+TQtPlatform::TQtPlatform(QWidget* mainWindow) : QObject(mainWindow), MainWindow(mainWindow) {
+  for (std::size_t i = 0; i < Dialogs.size(); ++i) {
+    const TDialogDesign& design = kDesigns[i];
+    auto* dialog = new QFileDialog(mainWindow);
+    dialog->setObjectName(QString::fromLatin1(design.name));
+    dialog->setAcceptMode(design.mode);
+    dialog->setFileMode(design.fileMode);
+    dialog->setDefaultSuffix(QString::fromLatin1(design.suffix));
+    dialog->setNameFilter(QString::fromLatin1(design.filter));
+    dialog->setOption(QFileDialog::ReadOnly, false);
+    dialog->setSizeGripEnabled(true);
+    Dialogs[i] = dialog;
+  }
+}
+
+TQtPlatform::~TQtPlatform() {
+  if (&Platform() == this) SetPlatform(nullptr);
+}
+
+QFileDialog* TQtPlatform::Dialog(TFileDialog dialog) const {
+  return Dialogs[static_cast<std::size_t>(dialog)];
+}
+
+std::vector<std::string> TQtPlatform::ChooseFiles(TFileDialog which) {
+  QFileDialog* dialog = Dialog(which);
+  // A lasting dialog offers the name chosen in it the last time.
+  const QStringList previous = dialog->property("lastChosen").toStringList();
+  if (!previous.isEmpty()) dialog->selectFile(previous.front());
+  if (dialog->exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog->selectedFiles();
+  dialog->setProperty("lastChosen", chosen);
+  std::vector<std::string> files;
+  for (const QString& name : chosen) {
+    const QByteArray encoded = QFile::encodeName(name);
+    files.emplace_back(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+  }
+  return files;
+}
+
+bool TQtPlatform::Confirm(const std::string& question) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Confirmation"), FromBytes(question),
+                  QMessageBox::Yes | QMessageBox::No, MainWindow);
+  box.setIcon(QMessageBox::Question);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void TQtPlatform::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cratefold"), FromBytes(text),
+                  QMessageBox::Ok, MainWindow);
+  box.exec();
+}
+
+void TQtPlatform::ShowError(const std::string& text) {
+  // File names are bytes on this system; show them the way the file dialogs do.
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Cratefold"),
+                  QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size()))),
+                  QMessageBox::Ok, MainWindow);
+  box.exec();
+}

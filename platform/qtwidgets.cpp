@@ -1,0 +1,65 @@
+#include "platform/qtwidgets.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QPixmap>
+#include <QToolButton>
+
+void SetHint(QWidget* widget, const QString& hint) {
+  const qsizetype bar = hint.indexOf('|');
+  widget->setToolTip(bar < 0 ? hint : hint.left(bar));
+  widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+QImage WithTransparentGround(const QImage& picture) {
+  QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  if (image.isNull()) return image;
+  const QRgb ground = image.pixel(0, image.height() - 1);
+  for (int y = 0; y < image.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (line[x] == ground) line[x] = qRgba(0, 0, 0, 0);
+    }
+  }
+  return image;
+}
+
+QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const QString& hint,
+                            const QImage& picture) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(objectName));
+  button->setAutoRaise(true);
+  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  button->setFixedSize(24, 24);
+  button->setIconSize(picture.size());
+  button->setIcon(QIcon(QPixmap::fromImage(WithTransparentGround(picture))));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFocusPolicy(Qt::NoFocus);
+  SetHint(button, hint);
+  return button;
+}
+
+QFont WindowFont() {
+  static const QFont font = [] {
+    // fonts-wine installs a Tahoma face outside the fontconfig path; register it once if there.
+    for (const QString& dir : {QStringLiteral("/usr/share/wine/fonts")}) {
+      for (const QString& file : QDir(dir).entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(dir + '/' + file);
+    }
+    QFont result(QStringLiteral("Tahoma"));
+    result.setStyleHint(QFont::SansSerif);
+    result.setPixelSize(11);
+    return result;
+  }();
+  return font;
+}
+
+QString FromBytes(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToBytes(const QString& text) {
+  const QByteArray latin1 = text.toLatin1();
+  return std::string(latin1.constData(), static_cast<std::size_t>(latin1.size()));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// Small pieces every window shares: hints, tool buttons, the window font, Latin-1 texts.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <string>
+
+class QWidget;
+class QToolButton;
+
+// A hint "short|long": the tooltip shows the part before the first '|', the status bar the part
+// after it; a hint without '|' is both.
+void SetHint(QWidget* widget, const QString& hint);
+// The picture with the colour of its bottom-left pixel made transparent.
+QImage WithTransparentGround(const QImage& picture);
+// A flat 24 x 24 picture-only tool button with the hand cursor, named and hinted.
+QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const QString& hint,
+                            const QImage& picture);
+// Tahoma 11 pixels when present (Debian's fonts-wine ships one), else the desktop's sans face.
+QFont WindowFont();
+// The silver of the Play window's info line and the About text.
+inline QColor Silver() { return QColor(192, 192, 192); }
+// Level texts are bytes: each byte is one Latin-1 character on screen and back.
+QString FromBytes(const std::string& bytes);
+std::string ToBytes(const QString& text);

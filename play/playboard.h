@@ -1,0 +1,34 @@
+#pragma once
+
+// One game in progress: a private copy of the selected level and the move and push rules.
+
+#include <cstdint>
+#include <functional>
+
+#include "store/uglobal.h"
+
+class TPlayBoard {
+ public:
+  TLevel Board;  // only Cells, Width, Height, Title and Author are filled
+  int32_t SokobanX = -1, SokobanY = -1;
+  bool Playing = false;
+  // Redraws one board cell; called for every cell a step writes, never for a cell off the grid.
+  std::function<void(int32_t x, int32_t y)> DrawCell;
+
+  // Copies Levels[CurrentLevel]; the caller makes sure a level is selected.
+  void LoadBoard();
+  // The cell at (x, y), or 'X' off the grid.
+  char CellAt(int32_t x, int32_t y) const;
+  // The last '@' or '+' in row-major order, or (-1, -1).
+  void FindSokoban();
+  void MoveUp();
+  void MoveDown();
+  void MoveLeft();
+  void MoveRight();
+  // One step from (x0, y0) through (x1, y1) towards (x2, y2); writes and redraws at most three
+  // cells, then finds the pusher again and tests for a win.
+  void MoveSokoban(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  // Stops play and announces "CONGRATULATIONS !" when no box is off a target, no target is free
+  // and at least one box stands on a target.
+  void CheckWin();
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+// The seven 16 x 16 tile pictures and the one mapping from cell character to tile that the Play
+// window, the Editor's level picture and its current-cell preview all use.
+
+#include <QImage>
+
+enum class TTile { Wall, Target, Box1, Box2, Sokoban1, Sokoban2, Ground };
+
+// '#' wall, '.' target, '$' box, '*' box on target, '@' pusher, '+' pusher on target, anything
+// else floor.
+TTile TileFor(char cell);
+// Opaque 16 x 16 pictures (QImage::Format_RGB32), drawn once and shared.
+const QImage& TileImage(TTile tile);
+const QImage& TileImageFor(char cell);
+// The form-designer names of the hidden image controls: "IMGWall", "IMGTarget", ...
+const char* TileControlName(TTile tile);
