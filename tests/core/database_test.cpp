@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/levelfiles.h"
+#include "files/textlines.h"
+#include "store/ufunctions.h"
+#include "tests/support/fakeplatform.h"
+#include "tests/support/levelbuilder.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh directory per test, removed afterwards.
+class TempDir {
+ public:
+  fs::path Path;
+  TempDir() {
+    Path = fs::temp_directory_path() /
+           ("cratefold-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+  }
+  ~TempDir() { fs::remove_all(Path); }
+  std::vector<fs::path> Entries() const {
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(Path)) entries.push_back(entry.path());
+    return entries;
+  }
+};
+
+int refreshes = 0;
+class RefreshCounter {
+ public:
+  RefreshCounter() {
+    refreshes = 0;
+    ReloadPlayView = [] { ++refreshes; };
+  }
+  ~RefreshCounter() { ReloadPlayView = nullptr; }
+};
+
+std::vector<Lines> RowsOfAll() {
+  std::vector<Lines> all;
+  for (const TLevel& level : Levels) all.push_back(RowsOf(level));
+  return all;
+}
+}  // namespace
+
+TEST(DatabaseText, TagsAreTrimmedExactAndCaseSensitive) {
+  ReadDatabaseText("  [LEVEL]  \r\n#a\r\n\t[/LEVEL]\r\n[level]\r\n#b\r\n[/LEVEL]\r\n");
+  ASSERT_EQ(LevelCount, 2);
+  EXPECT_EQ(RowsOf(Levels[0]), (Lines{"# "}));
+  // "[level]" is an ordinary line, so the second block reads on from the first.
+  EXPECT_EQ(RowsOf(Levels[1]), (Lines{"# ", "# "}));
+  ReadDatabaseText("[LEVEL] x\r\n#\r\n[/LEVEL]\r\n");
+  ASSERT_EQ(LevelCount, 1);
+  EXPECT_EQ(Levels[0].Height, 1);
+}
+
+TEST(DatabaseText, MalformedTagSequences) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<Lines> levels;
+  };
+  const Case cases[] = {
+      {"no closing tag at all", "[LEVEL]\n#\n", {}},
+      {"empty text", "", {}},
+      {"first block unclosed", "[LEVEL]\n#@\n[LEVEL]\n#$\n[/LEVEL]\n", {{"#$"}}},
+      {"second closing tag reads on",
+       "[LEVEL]\n#@\n[/LEVEL]\n#$\n[/LEVEL]\n",
+       {{"#@"}, {"#@", "#$"}}},
+      {"closing tag before any opening one", "#.\n#*\n[/LEVEL]\n", {{"#.", "#*"}}},
+      {"lines between blocks are discarded",
+       "[LEVEL]\n#@\n[/LEVEL]\n#+\n[LEVEL]\n#$\n[/LEVEL]\n#.\n",
+       {{"#@"}, {"#$"}}},
+  };
+  for (const Case& c : cases) {
+    ReadDatabaseText(c.text);
+    EXPECT_EQ(RowsOfAll(), c.levels) << c.what;
+    EXPECT_EQ(LevelCount, static_cast<int32_t>(c.levels.size())) << c.what;
+    EXPECT_EQ(CurrentLevel, c.levels.empty() ? -1 : 0) << c.what;
+  }
+}
+
+TEST(DatabaseText, WritesTheWrittenForm) {
+  TLevel a = MakeLevel({"  #### ", "       ", "  #@$.#", "  .$   "});
+  a.Title = "  T#1 ";
+  a.Date = " \t ";
+  a.AuthorPage = "p";
+  TLevel empty;
+  empty.Author = "Me";
+  SetDatabase({a, empty});
+  EXPECT_EQ(DatabaseLines(), (Lines{"[LEVEL]", "  ####", "  #@$.#", "  .$", "Title=T#1",
+                                    "AuthorPage=p", "[/LEVEL]", "[LEVEL]", "Author=Me",
+                                    "[/LEVEL]"}));
+  EXPECT_EQ(Levels[0].Title, "  T#1 ");  // writing works on copies
+}
+
+TEST(DatabaseText, RoundTripLosesOnlyWhatTheFormatCannotHold) {
+  TLevel level = MakeLevel({"  #####  ", "         ", "  #@ .#  ", "   $     ", "  #####  "});
+  level.Title = "A#B";
+  level.Author = "  Smith ";
+  TLevel fieldsOnly;
+  fieldsOnly.Collection = "C";
+  SetDatabase({level, fieldsOnly});
+  ReadDatabaseText(JoinLines(DatabaseLines()));
+  ASSERT_EQ(LevelCount, 2);
+  // The all-floor row and the row without '#' are gone, right floor columns are gone, left ones
+  // stay, and the title holding '#' comes back as an extra row.
+  EXPECT_EQ(RowsOf(Levels[0]), (Lines{"  #####  ", "  #@ .#  ", "  #####  ", "       # "}));
+  EXPECT_EQ(Levels[0].Title, "");
+  EXPECT_EQ(Levels[0].Author, "Smith");
+  EXPECT_EQ(Levels[1].Width, 0);
+  EXPECT_EQ(Levels[1].Collection, "C");
+}
+
+TEST(DefaultDatabase, IsInTheWritersFormAndHoldsPlayableLevels) {
+  LoadDefaultDatabase();
+  ASSERT_GE(LevelCount, 12);
+  EXPECT_EQ(CurrentLevel, 0);
+  EXPECT_EQ(JoinLines(DatabaseLines()), DefaultDatabaseText());
+  for (const TLevel& level : Levels) {
+    int pushers = 0, boxes = 0, targets = 0;
+    for (const auto& column : level.Cells) {
+      for (char c : column) {
+        pushers += c == '@' || c == '+';
+        boxes += c == '$' || c == '*';
+        targets += c == '.' || c == '*' || c == '+';
+      }
+    }
+    EXPECT_EQ(pushers, 1) << level.Title;
+    EXPECT_EQ(boxes, targets) << level.Title;
+    for (const std::string* field : {&level.Title, &level.Collection, &level.Date, &level.Author,
+                                     &level.AuthorMail, &level.AuthorPage})
+      EXPECT_FALSE(field->empty()) << level.Title;
+  }
+}
+
+TEST(DatabaseText, RefusesLevelsBeyondTheSizeLimitAndQuadraticTags) {
+  SetDatabase({MakeLevel({"#@#"})});
+  const std::string wide(5000, '#');
+  std::string huge = "[LEVEL]\n";
+  for (int i = 0; i < 4000; ++i) huge += wide + "\n";
+  huge += "[/LEVEL]\n";
+  EXPECT_FALSE(TryReadDatabaseText(huge));
+  // Every closing tag without an opening one re-reads all the rows before it.
+  std::string repeated;
+  for (int i = 0; i < 20000; ++i) repeated += "#####\n[/LEVEL]\n";
+  EXPECT_FALSE(TryReadDatabaseText(repeated));
+  ASSERT_EQ(LevelCount, 1);
+  EXPECT_EQ(RowsOf(Levels[0]), (Lines{"#@#"}));
+  // A text of ordinary size with the same pattern is read as the format says.
+  EXPECT_TRUE(TryReadDatabaseText("#1\n[/LEVEL]\n#2\n[/LEVEL]\n"));
+  EXPECT_EQ(LevelCount, 2);
+}
+
+TEST(OpenDatabase, ReadsTheChosenFileAndRefreshes) {
+  TempDir dir;
+  const fs::path file = dir.Path / "mine.lvc";
+  WriteBytes(file, "[LEVEL]\r\n#.@$#\r\nTitle=One\r\n[/LEVEL]\r\n[LEVEL]\r\n#\r\n[/LEVEL]\r\n");
+  SetDatabase({MakeLevel({"#"}), MakeLevel({"#"}), MakeLevel({"#"})});
+  CurrentLevel = 2;
+  TScopedFakePlatform platform;
+  RefreshCounter counter;
+  platform.AnswerFiles(TFileDialog::openlvc, {file.string()});
+  OpenDatabase();
+  EXPECT_EQ(LevelCount, 2);
+  EXPECT_EQ(CurrentLevel, 0);
+  EXPECT_EQ(Levels[0].Title, "One");
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(platform.Errors.empty());
+}
+
+TEST(OpenDatabase, AFileWithoutLevelsEmptiesTheDatabase) {
+  TempDir dir;
+  const fs::path file = dir.Path / "empty.lvc";
+  WriteBytes(file, "");
+  SetDatabase({MakeLevel({"#"})});
+  TScopedFakePlatform platform;
+  RefreshCounter counter;
+  platform.AnswerFiles(TFileDialog::openlvc, {file.string()});
+  OpenDatabase();
+  EXPECT_EQ(LevelCount, 0);
+  EXPECT_EQ(CurrentLevel, -1);
+  EXPECT_EQ(refreshes, 1);
+}
+
+TEST(OpenDatabase, CancelOrAFailedReadLeavesEverythingAsItWas) {
+  TempDir dir;
+  std::string tooLarge = "[LEVEL]\n";
+  for (int i = 0; i < 4100; ++i) tooLarge += std::string(4100, '#') + "\n";
+  tooLarge += "[/LEVEL]\n";
+  WriteBytes(dir.Path / "large.lvc", tooLarge);
+  fs::create_directory(dir.Path / "folder.lvc");
+  struct Case {
+    const char* what;
+    std::vector<std::string> answer;
+    bool error;
+  };
+  const Case cases[] = {
+      {"cancelled", {}, false},
+      {"missing file", {(dir.Path / "missing.lvc").string()}, true},
+      {"a directory", {(dir.Path / "folder.lvc").string()}, true},
+      {"a level too large to hold", {(dir.Path / "large.lvc").string()}, true},
+  };
+  for (const Case& c : cases) {
+    SetDatabase({MakeLevel({"#@"}), MakeLevel({"#$"})});
+    CurrentLevel = 1;
+    TScopedFakePlatform platform;
+    RefreshCounter counter;
+    if (!c.answer.empty()) platform.AnswerFiles(TFileDialog::openlvc, c.answer);
+    OpenDatabase();
+    EXPECT_EQ(LevelCount, 2) << c.what;
+    EXPECT_EQ(CurrentLevel, 1) << c.what;
+    EXPECT_EQ(RowsOf(Levels[1]), (Lines{"#$"})) << c.what;
+    EXPECT_EQ(refreshes, 0) << c.what;
+    ASSERT_EQ(platform.Errors.size(), c.error ? 1u : 0u) << c.what;
+    if (c.error) {
+      EXPECT_NE(platform.Errors[0].find(c.answer[0]), std::string::npos) << c.what;
+    }
+  }
+}
+
+TEST(SaveDatabase, WritesEveryLevelAndReplacesTheWholeFile) {
+  TempDir dir;
+  const fs::path file = dir.Path / "out.lvc";
+  WriteBytes(file, std::string(10000, 'x'));
+  LoadDefaultDatabase();
+  TScopedFakePlatform platform;
+  RefreshCounter counter;
+  platform.AnswerFiles(TFileDialog::savelvc, {file.string()});
+  SaveDatabase();
+  EXPECT_EQ(ReadBytes(file), DefaultDatabaseText());
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(dir.Entries(), std::vector<fs::path>{file});  // no temporary left behind
+
+  SetDatabase({});
+  platform.AnswerFiles(TFileDialog::savelvc, {file.string()});
+  SaveDatabase();
+  EXPECT_EQ(fs::file_size(file), 0u);
+  platform.AnswerFiles(TFileDialog::openlvc, {file.string()});
+  SetDatabase({MakeLevel({"#"})});
+  OpenDatabase();
+  EXPECT_EQ(LevelCount, 0);
+}
+
+TEST(SaveDatabase, AFailedWriteKeepsTheEarlierFileWhole) {
+  TempDir dir;
+  const fs::path file = dir.Path / "keep.lvc";
+  WriteBytes(file, "old bytes");
+  SetDatabase({MakeLevel({"#@$.#"})});
+  TScopedFakePlatform platform;
+  // The target is a directory: the new file can be written but not put in its place.
+  const fs::path folder = dir.Path / "folder.lvc";
+  fs::create_directory(folder);
+  fs::create_directory(folder / "inside");
+  platform.AnswerFiles(TFileDialog::savelvc, {folder.string()});
+  // The directory of the target does not exist: nothing can be created.
+  platform.AnswerFiles(TFileDialog::savelvc, {(dir.Path / "no" / "such.lvc").string()});
+  SaveDatabase();
+  SaveDatabase();
+  ASSERT_EQ(platform.Errors.size(), 2u);
+  EXPECT_NE(platform.Errors[0].find(folder.string()), std::string::npos);
+  EXPECT_NE(platform.Errors[1].find("such.lvc"), std::string::npos);
+  EXPECT_EQ(ReadBytes(file), "old bytes");
+  EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  EXPECT_EQ(dir.Entries().size(), 2u);  // keep.lvc and folder.lvc, no temporary
+}
+
+TEST(SaveDatabase, CancelWritesNothing) {
+  TempDir dir;
+  SetDatabase({MakeLevel({"#"})});
+  TScopedFakePlatform platform;
+  SaveDatabase();
+  EXPECT_EQ(platform.DialogsShown, std::vector<TFileDialog>{TFileDialog::savelvc});
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(ReloadDefaultDatabase, OnlyYesReplacesTheDatabase) {
+  TScopedFakePlatform platform;
+  RefreshCounter counter;
+  SetDatabase({MakeLevel({"#edited"})});
+  platform.AnswerConfirm(false);
+  ReloadDefaultDatabase();
+  EXPECT_EQ(LevelCount, 1);
+  EXPECT_EQ(refreshes, 0);
+  platform.AnswerConfirm(true);
+  CurrentLevel = 0;
+  ReloadDefaultDatabase();
+  EXPECT_EQ(platform.Questions,
+            (std::vector<std::string>(2, "Do you really want to reload default database ?")));
+  EXPECT_GE(LevelCount, 12);
+  EXPECT_EQ(CurrentLevel, 0);
+  EXPECT_EQ(refreshes, 1);
+}

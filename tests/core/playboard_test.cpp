@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "play/playboard.h"
+#include "tests/support/fakeplatform.h"
+#include "tests/support/levelbuilder.h"
+
+using Lines = std::vector<std::string>;
+using Cell = std::pair<int32_t, int32_t>;
+
+namespace {
+// A board loaded from rows, recording every cell it asks to have redrawn.
+struct Game {
+  TPlayBoard Board;
+  std::vector<Cell> Drawn;
+  explicit Game(const Lines& rows) {
+    SetDatabase({MakeLevel(rows)});
+    Board.DrawCell = [this](int32_t x, int32_t y) { Drawn.emplace_back(x, y); };
+    Board.LoadBoard();
+    Board.FindSokoban();
+  }
+  Lines Rows() const { return RowsOf(Board.Board); }
+};
+
+void Step(TPlayBoard& board, char direction) {
+  switch (direction) {
+    case 'u':
+      board.MoveUp();
+      break;
+    case 'd':
+      board.MoveDown();
+      break;
+    case 'l':
+      board.MoveLeft();
+      break;
+    case 'r':
+      board.MoveRight();
+      break;
+  }
+}
+}  // namespace
+
+// Every row of the transition table, stepping right from the pusher at x = 0.
+TEST(MoveRules, TransitionTable) {
+  struct Case {
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"@ $", " @$"},  {"@.$", " +$"},  {"+ #", ".@#"},  {"+.#", ".+#"},  // walking
+      {"@$ ", " @$"},  {"@$.", " @*"},  {"@* ", " +$"},  {"@*.", " +*"},  // pushing
+      {"+$.", ".@*"},  {"+*.", ".+*"},                                    // leaving a target
+      {"@$#", "@$#"},  {"@$$", "@$$"},  {"@$*", "@$*"},  {"@*$", "@*$"},  // box blocked
+      {"@**", "@**"},  {"@$@", "@$@"},  {"@*+", "@*+"},                   // box blocked
+      {"@# ", "@# "},  {"@@ ", "@@ "},  {"@+ ", "@+ "},  {"+# ", "+# "},  // walk blocked
+  };
+  for (const Case& c : cases) {
+    Game game({c.before});
+    // With two pushers the right one moves; keep the case about the left one.
+    game.Board.SokobanX = 0;
+    game.Board.SokobanY = 0;
+    game.Board.MoveRight();
+    EXPECT_EQ(game.Rows(), Lines{c.after}) << c.before;
+    EXPECT_EQ(game.Drawn, (std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}})) << c.before;
+  }
+}
+
+TEST(MoveRules, TheGridEdgeBlocksAndIsNeverWritten) {
+  struct Case {
+    Lines rows;
+    char direction;
+    Lines after;
+    std::vector<Cell> drawn;
+  };
+  const Case cases[] = {
+      {{" @"}, 'r', {" @"}, {{1, 0}}},                // next cell is off the grid
+      {{"@ "}, 'r', {" @"}, {{0, 0}, {1, 0}}},        // beyond cell off the grid, not drawn
+      {{" $@"}, 'l', {"$@ "}, {{2, 0}, {1, 0}, {0, 0}}},
+      {{"@$"}, 'r', {"@$"}, {{0, 0}, {1, 0}}},        // a box in the last column stays
+      {{"@", "$"}, 'd', {"@", "$"}, {{0, 0}, {0, 1}}},
+      {{"@"}, 'u', {"@"}, {{0, 0}}},
+  };
+  for (const Case& c : cases) {
+    Game game(c.rows);
+    Step(game.Board, c.direction);
+    EXPECT_EQ(game.Rows(), c.after) << c.rows[0] << c.direction;
+    EXPECT_EQ(game.Drawn, c.drawn) << c.rows[0] << c.direction;
+  }
+}
+
+TEST(MoveRules, WithoutAPusherNothingChangesButTheWinTestRuns) {
+  Game game({"#*#"});  // already solved, and nobody to move
+  TScopedFakePlatform platform;
+  EXPECT_EQ(game.Board.SokobanX, -1);
+  game.Board.MoveLeft();
+  EXPECT_EQ(game.Rows(), Lines{"#*#"});
+  EXPECT_TRUE(game.Drawn.empty());
+  EXPECT_EQ(platform.Messages, Lines{"CONGRATULATIONS !"});
+}
+
+TEST(FindSokoban, TakesTheLastPusherInRowMajorOrder) {
+  Game game({"@  @", "    ", " + @"});
+  EXPECT_EQ(game.Board.SokobanX, 3);
+  EXPECT_EQ(game.Board.SokobanY, 2);
+  game.Board.MoveUp();  // the lower right one walks up into row 1 ...
+  EXPECT_EQ(game.Rows(), (Lines{"@  @", "   @", " +  "}));
+  EXPECT_EQ(game.Board.SokobanX, 1);  // ... and the one on the target in row 2 takes over
+  EXPECT_EQ(game.Board.SokobanY, 2);
+}
+
+TEST(CheckWin, NeedsEveryBoxOnATargetAndNoFreeTarget) {
+  struct Case {
+    const char* what;
+    Lines rows;
+    char direction;
+    bool won;
+  };
+  const Case cases[] = {
+      {"last box pushed home", {"#@$.#"}, 'r', true},
+      {"a box still off target", {"#@$.$.#"}, 'r', false},
+      {"no boxes at all", {"#@ .#"}, 'r', false},
+      {"surplus target covered by the pusher", {"#@$.  .#", "#*     #"}, 'r', false},
+      {"surplus target under the pusher at the end", {"#*@.#"}, 'r', true},
+      {"two surplus targets never win", {"#*@..#"}, 'r', false},
+  };
+  for (const Case& c : cases) {
+    Game game(c.rows);
+    TScopedFakePlatform platform;
+    Step(game.Board, c.direction);
+    EXPECT_EQ(!game.Board.Playing, c.won) << c.what;
+    EXPECT_EQ(platform.Messages.size(), c.won ? 1u : 0u) << c.what;
+  }
+}
+
+TEST(CheckWin, AnnouncesOnceAfterStoppingPlay) {
+  Game game({"#@$.#"});
+  TScopedFakePlatform platform;
+  bool playingWhenShown = true;
+  struct Spy : TFakePlatform {
+    TPlayBoard* Board = nullptr;
+    bool* Seen = nullptr;
+    void ShowMessage(const std::string& text) override {
+      *Seen = Board->Playing;
+      TFakePlatform::ShowMessage(text);
+    }
+  } spy;
+  spy.Board = &game.Board;
+  spy.Seen = &playingWhenShown;
+  SetPlatform(&spy);
+  game.Board.MoveRight();
+  EXPECT_FALSE(playingWhenShown);
+  ASSERT_EQ(spy.Messages, Lines{"CONGRATULATIONS !"});
+  // A solved board takes no more steps: nothing is written, drawn or announced.
+  game.Drawn.clear();
+  game.Board.MoveLeft();
+  EXPECT_EQ(game.Rows(), Lines{"# @*#"});
+  EXPECT_TRUE(game.Drawn.empty());
+  EXPECT_EQ(spy.Messages.size(), 1u);
+  // Loading again starts from the stored level, which playing never changed.
+  game.Board.LoadBoard();
+  game.Board.FindSokoban();
+  EXPECT_TRUE(game.Board.Playing);
+  EXPECT_EQ(game.Rows(), Lines{"#@$.#"});
+  EXPECT_EQ(RowsOf(Levels[0]), Lines{"#@$.#"});
+}
+
+TEST(CheckWin, ASolvedLevelIsAnnouncedOnlyAtTheFirstKey) {
+  Game game({"#@*#"});
+  TScopedFakePlatform platform;
+  EXPECT_TRUE(game.Board.Playing);
+  EXPECT_TRUE(platform.Messages.empty());
+  game.Board.MoveLeft();  // blocked, yet the win test runs
+  EXPECT_EQ(platform.Messages, Lines{"CONGRATULATIONS !"});
+}
+
+TEST(LoadBoard, CopiesOnlyTheGridTitleAndAuthor) {
+  TLevel level = MakeLevel({"#@#"});
+  level.Title = " T ";
+  level.Author = "A";
+  level.Collection = "C";
+  SetDatabase({level});
+  TPlayBoard board;
+  EXPECT_FALSE(board.Playing);
+  board.MoveLeft();  // before any load nothing happens
+  board.LoadBoard();
+  EXPECT_EQ(board.Board.Title, " T ");
+  EXPECT_EQ(board.Board.Author, "A");
+  EXPECT_TRUE(board.Board.Collection.empty());
+  EXPECT_EQ(board.SokobanX, -1);  // the caller finds the pusher after drawing
+  EXPECT_EQ(board.CellAt(1, 0), '@');
+  EXPECT_EQ(board.CellAt(3, 0), 'X');
+  EXPECT_EQ(board.CellAt(-1, 0), 'X');
+  EXPECT_EQ(board.CellAt(0, 1), 'X');
+}
