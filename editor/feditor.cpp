@@ -1,4 +1,405 @@
-#include "app/fmain.h"
+#include "editor/feditor.h"
 
-// Placeholder until this window is built.
-void OpenEditorWindow(QObject*) {}
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/fmain.h"
+#include "editor/editorpictures.h"
+#include "platform/platform.h"
+#include "platform/qtwidgets.h"
+#include "play/playpictures.h"
+#include "play/tiles.h"
+#include "store/ufunctions.h"
+#include "store/uglobal.h"
+
+#if __has_include("play/fplay2d.h")
+#include "play/fplay2d.h"
+#define CRATEFOLD_HAS_PLAY_WINDOW 1
+#endif
+
+namespace {
+constexpr int Pitch = 17;  // one grid line and one 16-pixel tile
+constexpr int ToolSize = 24;
+const QColor GridGrey(128, 128, 128);
+// The tool bar carries black-on-white pictures, so it keeps the desktop's light button face
+// rather than the window's black.
+const QColor ToolBarFace(240, 240, 240);
+
+const TLevel* SelectedLevel() { return IsLevelSelected() ? &Levels[CurrentLevel] : nullptr; }
+
+// Width and Height are the authority on the grid; the vector sizes are checked as well so that
+// a cell outside the grid is never read or written whatever state the level is in.
+bool HasCell(const TLevel& level, int32_t x, int32_t y) {
+  return x >= 0 && y >= 0 && x < level.Width && y < level.Height &&
+         static_cast<std::size_t>(x) < level.Cells.size() &&
+         static_cast<std::size_t>(y) < level.Cells[x].size();
+}
+
+// A grid with no cell (one dimension 0) has nothing to show or edit.
+bool HasCells(const TLevel& level) { return level.Width > 0 && level.Height > 0; }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The level picture
+
+TEditorDisplay::TEditorDisplay(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("IMGDisplay"));
+  // Every pixel of the widget is painted each time, so Qt need not clear it first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(false);  // moves arrive only while a button is held
+}
+
+QSize TEditorDisplay::PictureSize() const {
+  const TLevel* level = SelectedLevel();
+  if (!level) return QSize(0, 0);
+  return QSize(level->Width * Pitch + 1, level->Height * Pitch + 1);
+}
+
+QPoint TEditorDisplay::PictureOffset() const {
+  const QSize picture = PictureSize();
+  // Signed integer division truncates toward zero, as the mouse mapping expects.
+  return QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2);
+}
+
+void TEditorDisplay::RepaintAll() {
+  const TLevel* level = SelectedLevel();
+  PaintedCells = level ? QSize(level->Width, level->Height) : QSize(0, 0);
+  update();
+}
+
+void TEditorDisplay::RepaintCell(int32_t x, int32_t y) {
+  const QPoint offset = PictureOffset();
+  update(QRect(offset.x() + x * Pitch + 1, offset.y() + y * Pitch + 1, 16, 16));
+}
+
+void TEditorDisplay::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect exposed = event->rect();
+  painter.fillRect(exposed, Qt::black);
+  const TLevel* level = SelectedLevel();
+  if (!level || !HasCells(*level)) return;
+
+  const QSize cells(level->Width, level->Height);
+  if (cells != PaintedCells) {
+    // The grid was reshaped without a redraw of the Editor (an export trims the level): the
+    // rest of the picture would be drawn at the old size, so paint all of it again.
+    PaintedCells = cells;
+    update();
+  }
+
+  const QPoint offset = PictureOffset();
+  const QRect picture(offset, PictureSize());
+  const QRect area = exposed & picture;
+  if (area.isEmpty()) return;
+  // Only the cells whose squares or lines meet the exposed rectangle; the last pixel line of
+  // the picture belongs to the last column or row.
+  const int32_t x0 = (area.left() - offset.x()) / Pitch;
+  const int32_t y0 = (area.top() - offset.y()) / Pitch;
+  const int32_t x1 = std::min(level->Width - 1, (area.right() - offset.x()) / Pitch);
+  const int32_t y1 = std::min(level->Height - 1, (area.bottom() - offset.y()) / Pitch);
+
+  const int lineTop = offset.y() + y0 * Pitch;
+  const int lineLength = (y1 - y0 + 1) * Pitch + 1;
+  for (int32_t x = x0; x <= x1 + 1; ++x)
+    painter.fillRect(offset.x() + x * Pitch, lineTop, 1, lineLength, GridGrey);
+  const int lineLeft = offset.x() + x0 * Pitch;
+  const int lineWidth = (x1 - x0 + 1) * Pitch + 1;
+  for (int32_t y = y0; y <= y1 + 1; ++y)
+    painter.fillRect(lineLeft, offset.y() + y * Pitch, lineWidth, 1, GridGrey);
+
+  for (int32_t y = y0; y <= y1; ++y) {
+    for (int32_t x = x0; x <= x1; ++x) {
+      const char cell = HasCell(*level, x, y) ? level->Cells[x][y] : ' ';
+      painter.drawImage(QPoint(offset.x() + x * Pitch + 1, offset.y() + y * Pitch + 1),
+                        TileImageFor(cell));
+    }
+  }
+}
+
+void TEditorDisplay::Edit(QMouseEvent* event) {
+  event->accept();
+  const QPointF at = event->position();
+  if (OnEdit)
+    OnEdit(event->buttons(), static_cast<int>(std::floor(at.x())),
+           static_cast<int>(std::floor(at.y())));
+}
+
+void TEditorDisplay::mousePressEvent(QMouseEvent* event) { Edit(event); }
+void TEditorDisplay::mouseMoveEvent(QMouseEvent* event) { Edit(event); }
+// Qt leaves the released button out of buttons(), which is what the edit wants.
+void TEditorDisplay::mouseReleaseEvent(QMouseEvent* event) { Edit(event); }
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TFRMEditor::TFRMEditor() {
+  setObjectName(QStringLiteral("FRMEditor"));
+  setWindowTitle(QStringLiteral("Editor"));
+  setFont(WindowFont());
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);
+
+  CreateToolBar();
+  for (int i = 0; i < 7; ++i) {
+    const auto tile = static_cast<TTile>(i);
+    auto* image = new QLabel(this);
+    image->setObjectName(QString::fromLatin1(TileControlName(tile)));
+    image->setPixmap(QPixmap::fromImage(TileImage(tile)));
+    image->hide();
+  }
+  IMGDisplay = new TEditorDisplay(this);
+  IMGDisplay->OnEdit = [this](Qt::MouseButtons buttons, int x, int y) {
+    EditAtPoint(buttons, x, y);
+  };
+  resize(472, 333);
+
+  CurrentCell = '#';
+  RedrawEditorView = [this] { RedrawEditor(); };
+  RedrawEditor();
+}
+
+TFRMEditor::~TFRMEditor() {
+  if (FRMEditor == this) FRMEditor = nullptr;
+  RedrawEditorView = nullptr;
+}
+
+void TFRMEditor::CreateToolBar() {
+  PNLButtons = new QWidget(this);
+  PNLButtons->setObjectName(QStringLiteral("PNLButtons"));
+  QPalette face = PNLButtons->palette();
+  face.setColor(QPalette::Window, ToolBarFace);
+  face.setColor(QPalette::Button, ToolBarFace);
+  PNLButtons->setPalette(face);
+  PNLButtons->setAutoFillBackground(true);
+
+  int left = 0;
+  auto place = [&left](QWidget* item) {
+    item->setGeometry(left, 0, ToolSize, ToolSize);
+    left += ToolSize;
+  };
+  auto cellButton = [&](const char* name, const char* hint, TTile tile, char cell) {
+    QToolButton* button =
+        MakeToolButton(PNLButtons, name, QString::fromLatin1(hint), FramedTilePicture(tile));
+    connect(button, &QToolButton::clicked, this, [this, cell] { SetCurrentCell(cell); });
+    place(button);
+  };
+  auto picture = [&](const char* name, const QImage& image) {
+    auto* label = new QLabel(PNLButtons);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(QPixmap::fromImage(image));
+    place(label);
+    return label;
+  };
+  auto gap = [&](const char* name) {
+    auto* bevel = new QWidget(PNLButtons);
+    bevel->setObjectName(QString::fromLatin1(name));
+    place(bevel);
+  };
+  auto commandButton = [&](const char* name, const char* hint, const QImage& image,
+                           void (TFRMEditor::*handler)()) {
+    QToolButton* button = MakeToolButton(PNLButtons, name, QString::fromLatin1(hint), image);
+    connect(button, &QToolButton::clicked, this, handler);
+    place(button);
+    return button;
+  };
+
+  cellButton("BTNWall", "Wall", TTile::Wall, '#');
+  cellButton("BTNTarget", "Target", TTile::Target, '.');
+  cellButton("BTNBox1", "Box", TTile::Box1, '$');
+  cellButton("BTNBox2", "Box on target", TTile::Box2, '*');
+  cellButton("BTNSokoban1", "Sokoban", TTile::Sokoban1, '@');
+  cellButton("BTNSokoban2", "Sokoban on target", TTile::Sokoban2, '+');
+  cellButton("BTNGround", "Ground", TTile::Ground, ' ');
+  picture("IMGRightArrow", WithTransparentGround(RightArrowPicture()));
+  IMGCurrentCell = picture("IMGCurrentCell", TileImage(TTile::Wall));
+  gap("BVL1");
+  commandButton("BTNMoveLevel", "Move|Move (Arrows)", MoveLevelPicture(),
+                &TFRMEditor::BTNMoveLevelClick);
+  commandButton("BTNResizeLevel", "Resize|Resize (CTRL + Arrows)", ResizeLevelPicture(),
+                &TFRMEditor::BTNResizeLevelClick);
+  commandButton("BTNAutoAdjust", "Auto Adjust|Auto Adjust (CTRL + Return)", AutoAdjustPicture(),
+                &TFRMEditor::BTNAutoAdjustClick);
+  gap("BVL2");
+  QToolButton* play =
+      commandButton("BTNPlay", "Play", PlayLevelPicture(), &TFRMEditor::BTNPlayClick);
+  QIcon playIcon = play->icon();
+  playIcon.addPixmap(QPixmap::fromImage(WithTransparentGround(PlayLevelDisabledPicture())),
+                     QIcon::Disabled);
+  play->setIcon(playIcon);
+  QToolButton* extraInfos = MakeToolButton(PNLButtons, "BTNExtraInfos",
+                                           QStringLiteral("Extra Infos"), ExtraInfosPicture());
+  connect(extraInfos, &QToolButton::clicked, this, [this] { OpenExtraInfosWindow(this); });
+  place(extraInfos);
+}
+
+void TFRMEditor::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PNLButtons->setGeometry(0, 0, width(), ToolSize);
+  IMGDisplay->setGeometry(0, ToolSize, width(), std::max(0, height() - ToolSize));
+}
+
+void TFRMEditor::RedrawEditor() {
+  PaintGrid();
+  PaintAllCells();
+}
+
+// The picture is painted from the level when Qt asks for it, so laying out the grid and
+// painting every cell both come down to asking for the whole picture once.
+void TFRMEditor::PaintGrid() { IMGDisplay->RepaintAll(); }
+void TFRMEditor::PaintAllCells() { IMGDisplay->RepaintAll(); }
+
+void TFRMEditor::PaintCell(int32_t x, int32_t y) {
+  const TLevel* level = SelectedLevel();
+  if (level && HasCell(*level, x, y)) IMGDisplay->RepaintCell(x, y);
+}
+
+void TFRMEditor::SetCurrentCell(char cell) {
+  CurrentCell = cell;
+  IMGCurrentCell->setPixmap(QPixmap::fromImage(TileImageFor(cell)));
+}
+
+void TFRMEditor::PickCell(int32_t x, int32_t y) {
+  const TLevel* level = SelectedLevel();
+  if (level && HasCell(*level, x, y)) CurrentCell = level->Cells[x][y];
+}
+
+void TFRMEditor::PutCell(int32_t x, int32_t y) {
+  if (!IsLevelSelected()) return;
+  TLevel& level = Levels[CurrentLevel];
+  if (HasCell(level, x, y)) level.Cells[x][y] = CurrentCell;
+}
+
+void TFRMEditor::EditAtPoint(Qt::MouseButtons buttons, int x, int y) {
+  const TLevel* level = SelectedLevel();
+  // Without a level, or on a grid without cells, no point of the area is a cell.
+  if (!level || !HasCells(*level)) return;
+  const int32_t width = level->Width;
+  const int32_t height = level->Height;
+  const int64_t pictureWidth = int64_t{width} * Pitch + 1;
+  const int64_t pictureHeight = int64_t{height} * Pitch + 1;
+  const int64_t offsetX = (int64_t{IMGDisplay->width()} - pictureWidth) / 2;
+  const int64_t offsetY = (int64_t{IMGDisplay->height()} - pictureHeight) / 2;
+  const int64_t px = x - offsetX;
+  const int64_t py = y - offsetY;
+  if (px < 0 || px >= pictureWidth || py < 0 || py >= pictureHeight) return;
+  // The picture's last pixel line (its right and bottom border) belongs to the last cell.
+  const auto col = static_cast<int32_t>(std::min<int64_t>(px / Pitch, width - 1));
+  const auto row = static_cast<int32_t>(std::min<int64_t>(py / Pitch, height - 1));
+
+  if (buttons & Qt::RightButton) {
+    PickCell(col, row);
+    SetCurrentCell(CurrentCell);
+  }
+  if (buttons & Qt::LeftButton) {
+    PutCell(col, row);
+    PaintCell(col, row);
+  }
+}
+
+void TFRMEditor::keyPressEvent(QKeyEvent* event) {
+  // The modifier set is compared whole: exactly none, or Ctrl alone. The keypad flag is no
+  // modifier the user holds, so it does not count.
+  const Qt::KeyboardModifiers held =
+      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  void (*command)() = nullptr;
+  if (held == Qt::NoModifier) {
+    switch (event->key()) {
+      case Qt::Key_Right:
+        command = ShiftRight;
+        break;
+      case Qt::Key_Left:
+        command = ShiftLeft;
+        break;
+      case Qt::Key_Up:
+        command = ShiftUp;
+        break;
+      case Qt::Key_Down:
+        command = ShiftDown;
+        break;
+      default:
+        break;
+    }
+  } else if (held == Qt::ControlModifier) {
+    switch (event->key()) {
+      case Qt::Key_Right:
+        command = AddColumn;
+        break;
+      case Qt::Key_Left:
+        command = RemoveColumn;
+        break;
+      case Qt::Key_Up:
+        command = RemoveRow;
+        break;
+      case Qt::Key_Down:
+        command = AddRow;
+        break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        command = AutoAdjust;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!command) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  command();
+  // Redrawn even when the routine changed nothing, so the picture always matches the level.
+  RedrawEditor();
+}
+
+void TFRMEditor::BTNMoveLevelClick() {
+  Platform().ShowMessage("You can move the cells of the current level with the arrow keys.");
+}
+
+void TFRMEditor::BTNResizeLevelClick() {
+  Platform().ShowMessage(
+      "You can resize the current level using :\r\n"
+      "\r\n"
+      "(CTRL + Left)\t= Decrease level width\r\n"
+      "(CTRL + Right)\t= Increase level width\r\n"
+      "(CTRL + Up)\t= Decrease level height\r\n"
+      "(CTRL + Down)\t= Increase level height");
+}
+
+void TFRMEditor::BTNAutoAdjustClick() {
+  AutoAdjust();
+  RedrawEditor();
+}
+
+void TFRMEditor::BTNPlayClick() {
+  AutoAdjust();
+  RedrawEditor();
+#ifdef CRATEFOLD_HAS_PLAY_WINDOW
+  if (FRMPlay) {
+    FRMPlay->ReloadLevel();
+    RaiseChildWindow(FRMPlay);
+    return;
+  }
+#else
+  if (ReloadPlayView) ReloadPlayView();
+#endif
+  OpenPlayWindow(this);
+}
+
+void OpenEditorWindow(QObject* owner) {
+  if (FRMEditor) {
+    RaiseChildWindow(FRMEditor);
+    return;
+  }
+  FRMEditor = new TFRMEditor();
+  ShowChildWindow(FRMEditor, QSize(472, 333), owner);
+}

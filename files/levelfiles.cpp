@@ -37,15 +37,17 @@ std::string* FieldFor(TLevel& level, const std::string& key) {
   return nullptr;
 }
 
-const std::string kOpenTag = "[LEVEL]";
-const std::string kCloseTag = "[/LEVEL]";
+constexpr std::string_view kOpenTag = "[LEVEL]";
+constexpr std::string_view kCloseTag = "[/LEVEL]";
 
 enum class TTag { none, open, close };
 
 TTag TagOf(const std::string& line) {
-  // Only a line that could be a tag once trimmed is worth trimming.
-  if (line.size() < kOpenTag.size()) return TTag::none;
-  const std::string trimmed = Trim(line);
+  // Trimmed in place: this runs for every line of a file, most of them map rows.
+  std::size_t begin = 0, end = line.size();
+  while (begin < end && static_cast<unsigned char>(line[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 32) --end;
+  const std::string_view trimmed(line.data() + begin, end - begin);
   if (trimmed == kOpenTag) return TTag::open;
   if (trimmed == kCloseTag) return TTag::close;
   return TTag::none;
@@ -160,7 +162,7 @@ std::vector<std::string> DatabaseLines() {
   std::vector<std::string> lines;
   std::string row;
   for (const TLevel& level : Levels) {
-    lines.push_back(kOpenTag);
+    lines.emplace_back(kOpenTag);
     for (int32_t y = 0; y < level.Height && level.Width > 0; ++y) {
       row.assign(static_cast<std::size_t>(level.Width), ' ');
       for (int32_t x = 0; x < level.Width; ++x) row[x] = level.Cells[x][y];
@@ -178,7 +180,7 @@ std::vector<std::string> DatabaseLines() {
       std::string trimmed = Trim(*value);
       if (!trimmed.empty()) lines.push_back(key + trimmed);
     }
-    lines.push_back(kCloseTag);
+    lines.emplace_back(kCloseTag);
   }
   return lines;
 }

@@ -1,4 +1,66 @@
-#include "app/fmain.h"
+#include "windows/fabout.h"
 
-// Placeholder until this window is built.
-void OpenAboutWindow(QObject*) {}
+#include <QLabel>
+#include <QStringList>
+
+#include "app/fmain.h"
+#include "platform/qtwidgets.h"
+
+QString AboutText() {
+  // The project speaks for itself: no person's name and no private contact details.
+  const QStringList lines{
+      QStringLiteral("Cratefold"),
+      QString(),
+      QStringLiteral("Author : The Cratefold developers"),
+      QStringLiteral("Version : 1.0.3"),
+      QStringLiteral("Date : 2009-08-02"),
+      QString(),
+      QStringLiteral("URL : "),
+      QStringLiteral("Mail : "),
+      QStringLiteral("ICQ : "),
+      QStringLiteral("MSN : "),
+  };
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+TFRMAbout::TFRMAbout(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FRMAbout"));
+  setWindowTitle(QStringLiteral("About"));
+  resize(472, 333);
+
+  QFont font = WindowFont();
+  setFont(font);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, Qt::black);
+  colours.setColor(QPalette::WindowText, Silver());
+  setPalette(colours);
+  setAutoFillBackground(true);
+
+  // The label is placed by hand, not by a layout, so that its text never sets a minimum size:
+  // a window smaller than the text simply cuts it off.
+  LBLAbout = new QLabel(this);
+  LBLAbout->setObjectName(QStringLiteral("LBLAbout"));
+  LBLAbout->setAlignment(Qt::AlignCenter);
+  LBLAbout->setWordWrap(false);
+  LBLAbout->setTextFormat(Qt::PlainText);
+  LBLAbout->setGeometry(rect());
+  LBLAbout->setText(AboutText());
+}
+
+TFRMAbout::~TFRMAbout() {
+  if (FRMAbout == this) FRMAbout = nullptr;
+}
+
+void TFRMAbout::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LBLAbout->setGeometry(rect());
+}
+
+void OpenAboutWindow(QObject* owner) {
+  if (FRMAbout) {
+    RaiseChildWindow(FRMAbout);
+    return;
+  }
+  FRMAbout = new TFRMAbout();
+  ShowChildWindow(FRMAbout, QSize(472, 333), owner);
+}

@@ -106,9 +106,9 @@ TEST(DatabaseText, WritesTheWrittenForm) {
   TLevel empty;
   empty.Author = "Me";
   SetDatabase({a, empty});
-  EXPECT_EQ(DatabaseLines(), (Lines{"[LEVEL]", "  ####", "  #@$.#", "  .$", "Title=T#1",
-                                    "AuthorPage=p", "[/LEVEL]", "[LEVEL]", "Author=Me",
-                                    "[/LEVEL]"}));
+  EXPECT_EQ(DatabaseLines(),
+            (Lines{"[LEVEL]", "  ####", "  #@$.#", "  .$", "Title=T#1", "AuthorPage=p", "[/LEVEL]",
+                   "[LEVEL]", "Author=Me", "[/LEVEL]"}));
   EXPECT_EQ(Levels[0].Title, "  T#1 ");  // writing works on copies
 }
 

@@ -126,9 +126,10 @@ TEST(AutoAdjust, LeavesAGridWithoutContentAsItIs) {
 // AddRow or AddColumn on an empty level gives a grid with no cells but one side of non-zero
 // length; nothing may read or write the cells it does not have.
 TEST(DegenerateGrids, NoRoutineTouchesCellsThatDoNotExist) {
-  const Step steps[] = {{"left", ShiftLeft},     {"right", ShiftRight},    {"up", ShiftUp},
-                        {"down", ShiftDown},     {"adjust", AutoAdjust},   {"remove row", RemoveRow},
-                        {"remove col", RemoveColumn}};
+  const Step steps[] = {
+      {"left", ShiftLeft},         {"right", ShiftRight},  {"up", ShiftUp},
+      {"down", ShiftDown},         {"adjust", AutoAdjust}, {"remove row", RemoveRow},
+      {"remove col", RemoveColumn}};
   for (void (*grow)() : {AddRow, AddColumn}) {
     for (const Step& step : steps) {
       SetDatabase({TLevel{}});

@@ -1,8 +1,9 @@
+#include "play/playboard.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "play/playboard.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/levelbuilder.h"
 
@@ -48,12 +49,12 @@ TEST(MoveRules, TransitionTable) {
     const char* after;
   };
   const Case cases[] = {
-      {"@ $", " @$"},  {"@.$", " +$"},  {"+ #", ".@#"},  {"+.#", ".+#"},  // walking
-      {"@$ ", " @$"},  {"@$.", " @*"},  {"@* ", " +$"},  {"@*.", " +*"},  // pushing
-      {"+$.", ".@*"},  {"+*.", ".+*"},                                    // leaving a target
-      {"@$#", "@$#"},  {"@$$", "@$$"},  {"@$*", "@$*"},  {"@*$", "@*$"},  // box blocked
-      {"@**", "@**"},  {"@$@", "@$@"},  {"@*+", "@*+"},                   // box blocked
-      {"@# ", "@# "},  {"@@ ", "@@ "},  {"@+ ", "@+ "},  {"+# ", "+# "},  // walk blocked
+      {"@ $", " @$"}, {"@.$", " +$"}, {"+ #", ".@#"}, {"+.#", ".+#"},  // walking
+      {"@$ ", " @$"}, {"@$.", " @*"}, {"@* ", " +$"}, {"@*.", " +*"},  // pushing
+      {"+$.", ".@*"}, {"+*.", ".+*"},                                  // leaving a target
+      {"@$#", "@$#"}, {"@$$", "@$$"}, {"@$*", "@$*"}, {"@*$", "@*$"},  // box blocked
+      {"@**", "@**"}, {"@$@", "@$@"}, {"@*+", "@*+"},                  // box blocked
+      {"@# ", "@# "}, {"@@ ", "@@ "}, {"@+ ", "@+ "}, {"+# ", "+# "},  // walk blocked
   };
   for (const Case& c : cases) {
     Game game({c.before});
@@ -74,10 +75,10 @@ TEST(MoveRules, TheGridEdgeBlocksAndIsNeverWritten) {
     std::vector<Cell> drawn;
   };
   const Case cases[] = {
-      {{" @"}, 'r', {" @"}, {{1, 0}}},                // next cell is off the grid
-      {{"@ "}, 'r', {" @"}, {{0, 0}, {1, 0}}},        // beyond cell off the grid, not drawn
+      {{" @"}, 'r', {" @"}, {{1, 0}}},          // next cell is off the grid
+      {{"@ "}, 'r', {" @"}, {{0, 0}, {1, 0}}},  // beyond cell off the grid, not drawn
       {{" $@"}, 'l', {"$@ "}, {{2, 0}, {1, 0}, {0, 0}}},
-      {{"@$"}, 'r', {"@$"}, {{0, 0}, {1, 0}}},        // a box in the last column stays
+      {{"@$"}, 'r', {"@$"}, {{0, 0}, {1, 0}}},  // a box in the last column stays
       {{"@", "$"}, 'd', {"@", "$"}, {{0, 0}, {0, 1}}},
       {{"@"}, 'u', {"@"}, {{0, 0}}},
   };

@@ -36,8 +36,8 @@ TEST(IsLevelSelected, AnswersOnlyForAnIndexInsideTheDatabase) {
     int32_t current;
     bool selected;
   };
-  for (const Case& c : {Case{0, -1, false}, Case{0, 0, false}, Case{3, -1, false},
-                        Case{3, 0, true}, Case{3, 2, true}, Case{3, 3, false}}) {
+  for (const Case& c : {Case{0, -1, false}, Case{0, 0, false}, Case{3, -1, false}, Case{3, 0, true},
+                        Case{3, 2, true}, Case{3, 3, false}}) {
     SetLevels(c.count, c.current);
     EXPECT_EQ(IsLevelSelected(), c.selected) << c.count << " levels, current " << c.current;
   }
@@ -51,10 +51,10 @@ TEST(Selection, MovesWithoutWrappingAndAlwaysRefreshes) {
     int32_t to;
   };
   const Case cases[] = {
-      {"first", SelectFirstLevel, 3, 0},     {"first on first", SelectFirstLevel, 0, 0},
+      {"first", SelectFirstLevel, 3, 0},       {"first on first", SelectFirstLevel, 0, 0},
       {"previous", SelectPreviousLevel, 3, 2}, {"previous at 0", SelectPreviousLevel, 0, 0},
-      {"next", SelectNextLevel, 2, 3},       {"next at last", SelectNextLevel, 4, 4},
-      {"last", SelectLastLevel, 1, 4},       {"last on last", SelectLastLevel, 4, 4},
+      {"next", SelectNextLevel, 2, 3},         {"next at last", SelectNextLevel, 4, 4},
+      {"last", SelectLastLevel, 1, 4},         {"last on last", SelectLastLevel, 4, 4},
   };
   for (const Case& c : cases) {
     SetLevels(5, c.from);

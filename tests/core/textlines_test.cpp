@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "files/textlines.h"
+
+#include <gtest/gtest.h>
 
 using Lines = std::vector<std::string>;
 

@@ -33,7 +33,8 @@ class XsbFiles : public ::testing::Test {
 
   void SetUp() override {
     Dir = fs::temp_directory_path() /
-          ("cratefold-xsb-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("cratefold-xsb-" +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(Dir);
     fs::create_directories(Dir);
     ReloadPlayView = [this] { ++Refreshes; };
@@ -47,7 +48,8 @@ class XsbFiles : public ::testing::Test {
     return (Dir / name).string();
   }
   std::size_t EntryCount() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(Dir), fs::directory_iterator()));
   }
 };
 }  // namespace
@@ -58,8 +60,12 @@ TEST(XsbText, EveryColonIsReadAsAnEquals) {
     std::string title;
   };
   const Case cases[] = {
-      {"#\r\nTitle: 10:30\r\n", "10=30"}, {"#\ntitle: x\n", "x"},  {"#\rTITLE:x", "x"},
-      {"#\nTitle : x\n", "x"},            {"#\nComment: x\n", ""}, {"#\nTitle x\n", ""},
+      {"#\r\nTitle: 10:30\r\n", "10=30"},
+      {"#\ntitle: x\n", "x"},
+      {"#\rTITLE:x", "x"},
+      {"#\nTitle : x\n", "x"},
+      {"#\nComment: x\n", ""},
+      {"#\nTitle x\n", ""},
   };
   for (const Case& c : cases) {
     SetDatabase({});
@@ -92,8 +98,7 @@ TEST_F(XsbFiles, ImportAppendsOneLevelPerFileAndSelectsTheFirst) {
   SetDatabase({MakeLevel({"#"}), MakeLevel({"#"})});
   CurrentLevel = 1;
   Fake.AnswerFiles(TFileDialog::openxsb, {File("a.xsb", "#@$.#\r\nTitle: A\r\n"),
-                                          File("b.xsb", "#.$@#\nTitle: B"),
-                                          File("c.xsb", "")});
+                                          File("b.xsb", "#.$@#\nTitle: B"), File("c.xsb", "")});
   ImportXsbLevels();
   ASSERT_EQ(LevelCount, 5);
   EXPECT_EQ(CurrentLevel, 2);
