@@ -1,0 +1,167 @@
+#include "editor/editorpictures.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace {
+const QRgb white = qRgb(255, 255, 255);
+const QRgb black = qRgb(0, 0, 0);
+const QRgb olive = qRgb(128, 128, 0);
+
+QImage Canvas(int width, int height, QRgb ground) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(ground);
+  return image;
+}
+
+void Dot(QImage& image, int x, int y, QRgb colour) {
+  if (image.valid(x, y)) image.setPixel(x, y, colour);
+}
+
+void HLine(QImage& image, int x0, int x1, int y, QRgb colour) {
+  for (int x = x0; x <= x1; ++x) Dot(image, x, y, colour);
+}
+
+void VLine(QImage& image, int x, int y0, int y1, QRgb colour) {
+  for (int y = y0; y <= y1; ++y) Dot(image, x, y, colour);
+}
+
+void Box(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
+  HLine(image, x0, x1, y0, colour);
+  HLine(image, x0, x1, y1, colour);
+  VLine(image, x0, y0, y1, colour);
+  VLine(image, x1, y0, y1, colour);
+}
+
+void Fill(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
+  for (int y = y0; y <= y1; ++y) HLine(image, x0, x1, y, colour);
+}
+
+// Arrowheads of "size" pixels whose tip is at (x, y), opening away from the direction named.
+void HeadLeft(QImage& image, int x, int y, int size) {
+  for (int i = 0; i < size; ++i) VLine(image, x + i, y - i, y + i, black);
+}
+void HeadRight(QImage& image, int x, int y, int size) {
+  for (int i = 0; i < size; ++i) VLine(image, x - i, y - i, y + i, black);
+}
+void HeadUp(QImage& image, int x, int y, int size) {
+  for (int i = 0; i < size; ++i) HLine(image, x - i, x + i, y + i, black);
+}
+void HeadDown(QImage& image, int x, int y, int size) {
+  for (int i = 0; i < size; ++i) HLine(image, x - i, x + i, y - i, black);
+}
+}  // namespace
+
+QImage FramedTilePicture(TTile tile) {
+  QImage image = Canvas(18, 18, white);
+  const QImage& picture = TileImage(tile);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) image.setPixel(x + 1, y + 1, picture.pixel(x, y));
+  }
+  return image;
+}
+
+QImage RightArrowPicture() {
+  QImage image = Canvas(15, 15, white);
+  Fill(image, 2, 6, 8, 8, black);
+  HeadRight(image, 12, 7, 5);
+  return image;
+}
+
+QImage MoveLevelPicture() {
+  QImage image = Canvas(15, 15, white);
+  HLine(image, 1, 13, 7, black);
+  VLine(image, 7, 1, 13, black);
+  HeadLeft(image, 0, 7, 3);
+  HeadRight(image, 14, 7, 3);
+  HeadUp(image, 7, 0, 3);
+  HeadDown(image, 7, 14, 3);
+  return image;
+}
+
+QImage ResizeLevelPicture() {
+  QImage image = Canvas(15, 15, white);
+  // Width: a double arrow along the top right.
+  HLine(image, 6, 13, 2, black);
+  HeadLeft(image, 5, 2, 3);
+  HeadRight(image, 14, 2, 3);
+  // Height: a double arrow down the lower left.
+  VLine(image, 2, 6, 13, black);
+  HeadUp(image, 2, 5, 3);
+  HeadDown(image, 2, 14, 3);
+  // The grid that changes size: 3 x 3 cells of 2 x 2 pixels inside its rulings.
+  for (int i = 0; i <= 3; ++i) {
+    HLine(image, 6, 15, 6 + 3 * i, black);
+    VLine(image, 6 + 3 * i, 6, 15, black);
+  }
+  // Keep the ground colour in the bottom-left corner, where transparency is read.
+  Dot(image, 0, 14, white);
+  return image;
+}
+
+QImage AutoAdjustPicture() {
+  QImage image = Canvas(15, 15, white);
+  for (int i = 0; i < 15; i += 2) {
+    Dot(image, i, 0, black);
+    Dot(image, i, 14, black);
+    Dot(image, 0, i, black);
+    Dot(image, 14, i, black);
+  }
+  Dot(image, 0, 14, white);
+  // Four short arrows aiming at the centre.
+  HLine(image, 2, 4, 7, black);
+  HeadRight(image, 6, 7, 2);
+  HLine(image, 10, 12, 7, black);
+  HeadLeft(image, 8, 7, 2);
+  VLine(image, 7, 2, 4, black);
+  HeadDown(image, 7, 6, 2);
+  VLine(image, 7, 10, 12, black);
+  HeadUp(image, 7, 8, 2);
+  return image;
+}
+
+namespace {
+struct TPlayColours {
+  QRgb Ground, Outline, Square, Cross, Triangle;
+};
+
+QImage DrawPlay(const TPlayColours& c) {
+  QImage image = Canvas(16, 16, c.Ground);
+  // The circle: a ring of radius about 6.5 around the centre of the upper-left part.
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const double d = std::hypot(x - 6.5, y - 6.5);
+      if (d >= 5.6 && d <= 6.6) Dot(image, x, y, c.Outline);
+    }
+  }
+  // The framed red square inside the circle.
+  Fill(image, 3, 3, 7, 7, c.Square);
+  Box(image, 3, 3, 7, 7, c.Outline);
+  // The small ring with its yellow cross, lower right.
+  Box(image, 11, 9, 15, 13, c.Outline);
+  Dot(image, 11, 9, c.Ground);
+  Dot(image, 15, 9, c.Ground);
+  Dot(image, 11, 13, c.Ground);
+  Dot(image, 15, 13, c.Ground);
+  HLine(image, 12, 14, 11, c.Cross);
+  VLine(image, 13, 10, 12, c.Cross);
+  // The framed blue triangle, pointing up, along the bottom.
+  for (int i = 0; i <= 4; ++i) HLine(image, 6 - i, 6 + i, 10 + i, c.Triangle);
+  for (int i = 0; i <= 4; ++i) {
+    Dot(image, 6 - i, 10 + i, c.Outline);
+    Dot(image, 6 + i, 10 + i, c.Outline);
+  }
+  HLine(image, 2, 10, 14, c.Outline);
+  Dot(image, 0, 15, c.Ground);
+  return image;
+}
+}  // namespace
+
+QImage PlayLevelPicture() {
+  return DrawPlay({olive, black, qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 0, 255)});
+}
+
+QImage PlayLevelDisabledPicture() {
+  const QRgb grey = qRgb(128, 128, 128);
+  return DrawPlay({olive, grey, white, white, white});
+}

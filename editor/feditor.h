@@ -1,0 +1,84 @@
+#pragma once
+
+// The Editor window: paints cells of the selected level with the mouse, reshapes its grid with
+// the keyboard and hands it to the Play window. It edits Levels[CurrentLevel] in place.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+// The level picture: a 17-pixel grid of grey lines with a 16 x 16 tile inside each square,
+// centred in the widget and cut off equally on both sides when it is larger. It is painted from
+// the selected level on demand, so a huge level costs no more memory than a small one.
+class TEditorDisplay : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TEditorDisplay(QWidget* parent);
+
+  // Where the picture's top-left corner lies in the widget: (area - picture) / 2 per axis,
+  // truncated toward zero, so it is negative when the picture is larger than the area.
+  QPoint PictureOffset() const;
+  // The picture's size in pixels: Width x 17 + 1 by Height x 17 + 1 (nothing without a level).
+  QSize PictureSize() const;
+  // Marks the whole widget, or the 16 x 16 square inside cell (x, y), for repainting.
+  void RepaintAll();
+  void RepaintCell(int32_t x, int32_t y);
+
+  // Mouse presses, moves and releases, with the buttons held at the event.
+  std::function<void(Qt::MouseButtons buttons, int x, int y)> OnEdit;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Edit(QMouseEvent* event);
+  // The grid size last laid out, to notice a level that was reshaped behind the Editor's back.
+  QSize PaintedCells{-1, -1};
+};
+
+class TFRMEditor : public QWidget {
+  Q_OBJECT
+
+ public:
+  TFRMEditor();            // FormCreate
+  ~TFRMEditor() override;  // FormDestroy
+
+  // The full redraw: PaintGrid, then PaintAllCells. Also the Editor's step of RefreshViews.
+  void RedrawEditor();
+  void PaintGrid();
+  void PaintAllCells();
+  // Shows the tile of Cells[x][y] in its square; only that square is repainted.
+  void PaintCell(int32_t x, int32_t y);
+  void SetCurrentCell(char cell);
+  void PickCell(int32_t x, int32_t y);
+  void PutCell(int32_t x, int32_t y);
+  // Maps a point of the image area to a cell, picks it with the right button and paints it
+  // with the left one (in that order). Points outside the picture do nothing.
+  void EditAtPoint(Qt::MouseButtons buttons, int x, int y);
+
+  // The character a left click paints: '#' when the window is created.
+  char GetCurrentCell() const { return CurrentCell; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void CreateToolBar();
+  void BTNMoveLevelClick();
+  void BTNResizeLevelClick();
+  void BTNAutoAdjustClick();
+  void BTNPlayClick();
+
+  char CurrentCell = '#';
+  QWidget* PNLButtons = nullptr;
+  TEditorDisplay* IMGDisplay = nullptr;
+  QLabel* IMGCurrentCell = nullptr;
+};
