@@ -1,0 +1,73 @@
+#pragma once
+
+// The Play window: the board of the selected level, the tool bar that steps through the
+// database, and the arrow keys that walk the pusher.
+
+#include <QWidget>
+#include <cstdint>
+
+#include "play/playboard.h"
+
+class QKeyEvent;
+class QLabel;
+class QToolButton;
+class TPlayDisplay;
+
+class TFRMPlay : public QWidget {
+  Q_OBJECT
+
+ public:
+  // FormCreate: black, Tahoma, the controls, the view hook, and the selected level loaded.
+  explicit TFRMPlay(QWidget* parent = nullptr);
+  // FormDestroy: clears FRMPlay and the view hook.
+  ~TFRMPlay() override;
+
+  // Starts the selected level afresh, or hides the board when no level is selected.
+  void ReloadLevel();
+  // Shows the whole board again and rebuilds the info line.
+  void DrawBoard();
+  // Repaints the square of one board cell; nothing else is touched.
+  void DrawCell(int32_t x, int32_t y);
+  // The player's keys: arrows walk, Ctrl with Home, PageUp, F5, PageDown or End select a level.
+  void FormKeyDown(QKeyEvent* event);
+
+  // The game in progress, for reading only.
+  const TPlayBoard& PlayBoard() const { return Game; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BTNFirstClick();
+  void BTNPreviousClick();
+  void BTNRandomClick();
+  void BTNNextClick();
+  void BTNLastClick();
+  void BTNRetryClick();
+  void BTNEditClick();
+  void BTNExtraInfosClick();
+
+  TPlayBoard Game;
+  QWidget* PNLButtons = nullptr;
+  TPlayDisplay* IMGDisplay = nullptr;
+  QLabel* LBLInfos = nullptr;
+};
+
+// The board picture: paints the tiles of the exposed part straight from the board, centred and
+// unscaled; a board larger than the control loses the same amount on both sides.
+class TPlayDisplay : public QWidget {
+  Q_OBJECT
+
+ public:
+  TPlayDisplay(const TPlayBoard& game, QWidget* parent);
+  // The control's pixel rectangle of board cell (x, y).
+  QRect CellRect(int32_t x, int32_t y) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPoint Origin() const;  // where cell (0, 0) is painted
+  const TPlayBoard& Game;
+};
