@@ -94,21 +94,20 @@ QImage RetryPicture() {
 
 QImage EditPicture() {
   QImage image = Ground(16, kPurple);
-  // The wrench: a white shaft from the lower left to the upper right with an open jaw on top.
-  for (int i = 0; i < 9; ++i) {
-    image.setPixel(2 + i, 13 - i, kWhite);
-    image.setPixel(3 + i, 13 - i, kWhite);
-  }
-  Fill(image, 10, 1, 14, 5, kWhite);
-  Fill(image, 12, 1, 13, 3, kPurple);
-  // The screwdriver: a grey blade and a red handle, from the upper left down to the right.
-  for (int i = 0; i < 5; ++i) image.setPixel(1 + i, 1 + i, kSilver);
-  Fill(image, 6, 6, 8, 8, kRed);
-  Fill(image, 8, 8, 10, 10, kRed);
-  // The hammer: a black head across the top left and an olive handle going down.
-  Fill(image, 1, 9, 7, 11, kBlack);
-  image.setPixel(0, 10, kGrey);
-  Fill(image, 3, 12, 4, 15, kOlive);
+  // The hammer on the left: a black head across the top and an olive handle down from it.
+  Fill(image, 0, 1, 5, 3, kBlack);
+  Fill(image, 2, 4, 3, 14, kOlive);
+  // The wrench in the middle: a white shaft under an open jaw, edged in grey so that it still
+  // shows on a light tool bar.
+  Fill(image, 6, 1, 10, 4, kGrey);
+  Fill(image, 7, 1, 9, 3, kWhite);
+  image.setPixel(8, 1, kPurple);
+  image.setPixel(8, 2, kPurple);
+  Fill(image, 7, 4, 9, 14, kGrey);
+  Fill(image, 8, 4, 8, 14, kWhite);
+  // The screwdriver on the right: a silver blade above a red handle.
+  Fill(image, 12, 1, 13, 7, kSilver);
+  Fill(image, 11, 8, 14, 14, kRed);
   return image;
 }
 
