@@ -53,11 +53,15 @@ QImage UpdatePicture() {
   Line(painter, Black, 6, 9, 11, 4);
   Line(painter, Black, 7, 11, 12, 6);
   Line(painter, Red, 12, 3, 13, 3);
-  // The hand closing round the pencil's end.
-  Box(painter, Black, White, 10, 0, 6, 6);
-  Line(painter, Grey, 11, 2, 14, 2);
-  Line(painter, Grey, 11, 4, 14, 4);
-  Line(painter, Black, 9, 3, 9, 5);
+  // The hand closing round the pencil's end: a fist with its knuckles and thumb.
+  painter.setPen(QPen(Black, 1));
+  painter.setBrush(White);
+  painter.drawEllipse(9, 0, 6, 7);
+  painter.setBrush(Qt::NoBrush);
+  Line(painter, Grey, 12, 2, 14, 2);
+  Line(painter, Grey, 12, 4, 14, 4);
+  Line(painter, Black, 10, 5, 11, 6);
+  Line(painter, Black, 8, 4, 9, 3);
   return image;
 }
 
@@ -74,12 +78,13 @@ QImage ApplyPicture() {
 
 QImage CancelPicture() {
   QImage image = Ground();
-  QPainter painter(&image);
-  for (int shift = -1; shift <= 1; ++shift) {
-    Line(painter, Maroon, 3 + (shift > 0 ? shift : 0), 3 - (shift < 0 ? shift : 0),
-         12 + (shift < 0 ? shift : 0), 12 - (shift > 0 ? shift : 0));
-    Line(painter, Maroon, 12 + (shift < 0 ? shift : 0), 3 - (shift < 0 ? shift : 0),
-         3 + (shift > 0 ? shift : 0), 12 - (shift > 0 ? shift : 0));
+  // Two strokes, two pixels thick, crossing in the middle.
+  for (int i = 0; i < 10; ++i) {
+    const int y = 3 + i;
+    image.setPixelColor(3 + i, y, Maroon);
+    image.setPixelColor(4 + i, y, Maroon);
+    image.setPixelColor(12 - i, y, Maroon);
+    image.setPixelColor(11 - i, y, Maroon);
   }
   return image;
 }
