@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -192,8 +193,12 @@ QMdiSubWindow* ShowChildWindow(QWidget* form, QSize clientSize, QObject* owner) 
   const int slot = childrenPlaced++ % 8;
   window->move(slot * step, slot * step);
   window->show();
-  // The subwindow adds its frame around the form; the form keeps its designed client size.
-  window->resize(clientSize + (window->size() - form->size()));
+  // The subwindow adds its frame around the form; the form keeps its designed client size. The
+  // frame is read from the margins, because the form's own size is not laid out yet while the
+  // main window is still hidden (as at start-up).
+  QMargins frame = window->contentsMargins();
+  if (const QLayout* layout = window->layout()) frame += layout->contentsMargins();
+  window->resize(clientSize.grownBy(frame));
   if (owner) {
     QObject::connect(owner, &QObject::destroyed, window,
                      [guarded = QPointer<QMdiSubWindow>(window)] { delete guarded.data(); });
