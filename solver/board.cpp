@@ -1,0 +1,217 @@
+#include "solver/board.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+
+namespace {
+bool IsWall(const TLevel& level, int32_t x, int32_t y) {
+  return x < 0 || y < 0 || x >= level.Width || y >= level.Height || level.Cells[x][y] == '#';
+}
+
+// Minimum cost of giving every row its own column (rows <= columns) by the Hungarian method with
+// potentials. Costs are row-major, n rows of m columns.
+int64_t MinimumAssignment(const std::vector<int64_t>& cost, int n, int m) {
+  const int64_t infinity = std::numeric_limits<int64_t>::max() / 4;
+  // Scratch space kept between calls: this runs once for every state a search stores.
+  thread_local std::vector<int64_t> u, v, minv;
+  thread_local std::vector<int> way, match;
+  thread_local std::vector<uint8_t> used;
+  u.assign(n + 1, 0);
+  v.assign(m + 1, 0);
+  minv.assign(m + 1, 0);
+  way.assign(m + 1, 0);
+  match.assign(m + 1, 0);
+  used.assign(m + 1, 0);
+  for (int row = 1; row <= n; ++row) {
+    match[0] = row;
+    int column0 = 0;
+    std::fill(minv.begin(), minv.end(), infinity);
+    std::fill(used.begin(), used.end(), 0);
+    do {
+      used[column0] = 1;
+      const int row0 = match[column0];
+      int64_t delta = infinity;
+      int column1 = 0;
+      for (int column = 1; column <= m; ++column) {
+        if (used[column]) continue;
+        const int64_t current = cost[(row0 - 1) * m + (column - 1)] - u[row0] - v[column];
+        if (current < minv[column]) {
+          minv[column] = current;
+          way[column] = column0;
+        }
+        if (minv[column] < delta) {
+          delta = minv[column];
+          column1 = column;
+        }
+      }
+      for (int column = 0; column <= m; ++column) {
+        if (used[column]) {
+          u[match[column]] += delta;
+          v[column] -= delta;
+        } else {
+          minv[column] -= delta;
+        }
+      }
+      column0 = column1;
+    } while (match[column0] != 0);
+    do {
+      const int column1 = way[column0];
+      match[column0] = match[column1];
+      column0 = column1;
+    } while (column0 != 0);
+  }
+  return -v[0];
+}
+}  // namespace
+
+TBoard::TBoard(const TLevel& level) : Width(level.Width), Height(level.Height) {
+  if (Width <= 0 || Height <= 0 || level.Cells.size() < static_cast<std::size_t>(Width)) {
+    Problem = "the level has no grid";
+    return;
+  }
+  // Find the one pusher the way the play board does: the last one in row-major order.
+  int pushers = 0;
+  int32_t px = -1, py = -1;
+  int64_t boxCount = 0, targetCount = 0;
+  for (int32_t y = 0; y < Height; ++y) {
+    for (int32_t x = 0; x < Width; ++x) {
+      const char c = level.Cells[x][y];
+      if (c == '@' || c == '+') {
+        ++pushers;
+        px = x;
+        py = y;
+      }
+      boxCount += c == '$' || c == '*';
+      targetCount += c == '.' || c == '*' || c == '+';
+    }
+  }
+  if (pushers != 1) {
+    Problem = pushers == 0 ? "the level has no pusher" : "the level has more than one pusher";
+    return;
+  }
+  if (boxCount == 0) {
+    // The play board never announces a win on a level without boxes.
+    Hopeless = true;
+    return;
+  }
+  if (boxCount != targetCount) {
+    Problem = "the level does not have as many boxes as targets";
+    return;
+  }
+
+  // The floor the pusher can ever reach: boxes may move out of the way, walls never do.
+  const int64_t gridCells = static_cast<int64_t>(Width) * Height;
+  std::vector<int32_t> gridToCell(static_cast<std::size_t>(gridCells), -1);
+  std::deque<std::pair<int32_t, int32_t>> queue;
+  auto index = [this](int32_t x, int32_t y) { return static_cast<std::size_t>(y) * Width + x; };
+  gridToCell[index(px, py)] = 0;
+  CellX.push_back(px);
+  CellY.push_back(py);
+  queue.emplace_back(px, py);
+  while (!queue.empty()) {
+    const auto [x, y] = queue.front();
+    queue.pop_front();
+    for (int d = 0; d < 4; ++d) {
+      const int32_t nx = x + DirectionDx[d], ny = y + DirectionDy[d];
+      if (IsWall(level, nx, ny) || gridToCell[index(nx, ny)] >= 0) continue;
+      if (static_cast<int>(CellX.size()) >= MaxBoardCells) {
+        Problem = "the level is too large to search";
+        return;
+      }
+      gridToCell[index(nx, ny)] = static_cast<int32_t>(CellX.size());
+      CellX.push_back(nx);
+      CellY.push_back(ny);
+      queue.emplace_back(nx, ny);
+    }
+  }
+  CellCount = static_cast<int>(CellX.size());
+  Next.assign(CellCount, {NoCell, NoCell, NoCell, NoCell});
+  IsTarget.assign(CellCount, 0);
+  for (int c = 0; c < CellCount; ++c) {
+    for (int d = 0; d < 4; ++d) {
+      const int32_t nx = CellX[c] + DirectionDx[d], ny = CellY[c] + DirectionDy[d];
+      if (!IsWall(level, nx, ny)) Next[c][d] = static_cast<TCell>(gridToCell[index(nx, ny)]);
+    }
+    const char here = level.Cells[CellX[c]][CellY[c]];
+    if (here == '.' || here == '*' || here == '+') {
+      IsTarget[c] = 1;
+      Targets.push_back(static_cast<TCell>(c));
+    }
+    if (here == '$' || here == '*') Boxes.push_back(static_cast<TCell>(c));
+  }
+  Pusher = 0;
+  // A box the pusher can never reach stays where it is: fine on a target, fatal anywhere else.
+  // A target it can never reach can never be covered.
+  for (int32_t y = 0; y < Height; ++y) {
+    for (int32_t x = 0; x < Width; ++x) {
+      const char c = level.Cells[x][y];
+      if (gridToCell[index(x, y)] < 0 && (c == '$' || c == '.')) Hopeless = true;
+    }
+  }
+
+  // Push distances by pulling a lone box away from each target: a box at c comes to c + d when
+  // the pusher, standing on c + d, can step back to c + 2d.
+  PushDistance.assign(Targets.size(), std::vector<uint16_t>(CellCount, Unreachable));
+  IsDead.assign(CellCount, 1);
+  std::vector<TCell> frontier;
+  for (std::size_t t = 0; t < Targets.size(); ++t) {
+    std::vector<uint16_t>& distance = PushDistance[t];
+    frontier.assign(1, Targets[t]);
+    distance[Targets[t]] = 0;
+    for (std::size_t i = 0; i < frontier.size(); ++i) {
+      const TCell box = frontier[i];
+      for (int d = 0; d < 4; ++d) {
+        const TCell to = Next[box][d];
+        if (to == NoCell || Next[to][d] == NoCell || distance[to] != Unreachable) continue;
+        distance[to] = static_cast<uint16_t>(std::min<int>(distance[box] + 1, Unreachable - 1));
+        frontier.push_back(to);
+      }
+    }
+    for (int c = 0; c < CellCount; ++c) {
+      if (distance[c] != Unreachable) IsDead[c] = 0;
+    }
+  }
+  for (TCell box : Boxes) {
+    if (IsDead[box]) Hopeless = true;
+  }
+}
+
+bool TBoard::AllOnTargets(const TCell* boxes, int count) const {
+  for (int i = 0; i < count; ++i) {
+    if (!IsTarget[boxes[i]]) return false;
+  }
+  return true;
+}
+
+uint32_t TBoard::LowerBound(const TCell* boxes, int count) const {
+  const int targets = static_cast<int>(Targets.size());
+  // A full assignment is exact for the relaxed problem and cheap for the box counts people play;
+  // beyond that the sum of each box's nearest target still bounds the pushes from below.
+  if (count > 24) {
+    uint32_t sum = 0;
+    for (int i = 0; i < count; ++i) {
+      uint16_t best = Unreachable;
+      for (int t = 0; t < targets; ++t) best = std::min(best, PushDistance[t][boxes[i]]);
+      if (best == Unreachable) return Unreachable;
+      sum += best;
+    }
+    return sum;
+  }
+  const int64_t impossible = 1'000'000;
+  thread_local std::vector<int64_t> cost;
+  cost.assign(static_cast<std::size_t>(count) * targets, impossible);
+  for (int i = 0; i < count; ++i) {
+    bool any = false;
+    for (int t = 0; t < targets; ++t) {
+      const uint16_t d = PushDistance[t][boxes[i]];
+      if (d != Unreachable) {
+        cost[static_cast<std::size_t>(i) * targets + t] = d;
+        any = true;
+      }
+    }
+    if (!any) return Unreachable;
+  }
+  const int64_t total = MinimumAssignment(cost, count, targets);
+  return total >= impossible ? Unreachable : static_cast<uint32_t>(total);
+}

@@ -1,0 +1,334 @@
+#include "solver/solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+#include "solver/board.h"
+#include "solver/statestore.h"
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+// Where the pusher can walk without pushing, with distances. Stamps spare clearing the arrays
+// between the many searches of one level.
+class TReach {
+ public:
+  explicit TReach(int cells) : stamp_(cells, 0), distance_(cells, 0) { queue_.reserve(cells); }
+
+  // Floods from start around the occupied cells; answers the smallest cell reached.
+  TCell Flood(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start) {
+    if (++current_ == 0) {
+      std::fill(stamp_.begin(), stamp_.end(), 0);
+      current_ = 1;
+    }
+    queue_.clear();
+    queue_.push_back(start);
+    stamp_[start] = current_;
+    distance_[start] = 0;
+    TCell smallest = start;
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+      const TCell cell = queue_[i];
+      smallest = std::min(smallest, cell);
+      for (int d = 0; d < 4; ++d) {
+        const TCell next = board.Next[cell][d];
+        if (next == NoCell || occupied[next] || stamp_[next] == current_) continue;
+        stamp_[next] = current_;
+        distance_[next] = distance_[cell] + 1;
+        queue_.push_back(next);
+      }
+    }
+    return smallest;
+  }
+  bool Reached(TCell cell) const { return stamp_[cell] == current_; }
+  uint32_t Distance(TCell cell) const { return distance_[cell]; }
+
+ private:
+  std::vector<uint32_t> stamp_;
+  std::vector<uint32_t> distance_;
+  std::vector<TCell> queue_;
+  uint32_t current_ = 0;
+};
+
+// Walks the pusher from start to goal around the boxes by a shortest path, appending the steps.
+bool AppendWalk(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start, TCell goal,
+                std::string& out) {
+  std::vector<int8_t> cameBy(board.CellCount, -1);
+  std::vector<TCell> queue{start};
+  cameBy[start] = 4;
+  for (std::size_t i = 0; i < queue.size() && cameBy[goal] < 0; ++i) {
+    for (int d = 0; d < 4; ++d) {
+      const TCell next = board.Next[queue[i]][d];
+      if (next == NoCell || occupied[next] || cameBy[next] >= 0) continue;
+      cameBy[next] = static_cast<int8_t>(d);
+      queue.push_back(next);
+    }
+  }
+  if (cameBy[goal] < 0) return false;
+  std::string steps;
+  for (TCell cell = goal; cell != start; cell = board.Next[cell][cameBy[cell] ^ 2]) {
+    steps.push_back(MoveLetters[cameBy[cell]]);
+  }
+  out.append(steps.rbegin(), steps.rend());
+  return true;
+}
+
+class TSearch {
+ public:
+  TSearch(const TBoard& board, TSolveMode mode, const TSolveLimits& limits)
+      : board_(board),
+        mode_(mode),
+        limits_(limits),
+        boxCount_(static_cast<int>(board.Boxes.size())),
+        store_(boxCount_ + 1),
+        reach_(board.CellCount),
+        childReach_(board.CellCount),
+        occupied_(board.CellCount, 0) {}
+
+  TSolveResult Run();
+
+ private:
+  struct TEntry {
+    uint32_t Priority;  // optimal: pushes so far plus the bound; fast: the bound
+    uint32_t Second;    // optimal: moves so far plus the bound; fast: pushes so far
+    uint32_t Pushes;
+    uint32_t Index;
+  };
+  // Heap order: smallest priority first, then the deeper state, then the older one, so that
+  // equal inputs always give equal outputs.
+  static bool Later(const TEntry& a, const TEntry& b) {
+    if (a.Priority != b.Priority) return a.Priority > b.Priority;
+    if (a.Second != b.Second) return a.Second > b.Second;
+    if (a.Pushes != b.Pushes) return a.Pushes < b.Pushes;
+    return a.Index > b.Index;
+  }
+
+  bool Frozen(TCell box, int axis, int& budget);
+  bool FreezeDeadlock(TCell moved);
+  void Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves);
+  std::size_t MemoryBytes() const;
+  bool Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const;
+
+  const TBoard& board_;
+  TSolveMode mode_;
+  TSolveLimits limits_;
+  int boxCount_;
+  TStateStore store_;
+  TReach reach_, childReach_;
+  std::vector<uint8_t> occupied_;
+  std::vector<uint8_t> onPath_;
+  // Per stored state: how it was reached and how dear that was.
+  std::vector<uint32_t> parent_, moves_;
+  std::vector<uint32_t> pushes_;
+  std::vector<uint16_t> bound_;
+  std::vector<uint8_t> closed_;
+  std::vector<TEntry> heap_;
+};
+
+// Whether the box can never move along this axis (0: left-right, 1: up-down), counting walls,
+// boxes that are themselves stuck on the other axis, and two dead squares either side. Boxes on
+// the current chain count as walls; budget caps the work on crowded levels (running out only
+// ever answers "not frozen", which prunes less but never wrongly).
+bool TSearch::Frozen(TCell box, int axis, int& budget) {
+  if (--budget < 0) return false;
+  const TCell a = board_.Next[box][axis], b = board_.Next[box][axis + 2];
+  if (a == NoCell || b == NoCell || onPath_[a] || onPath_[b]) return true;
+  if (board_.IsDead[a] && board_.IsDead[b]) return true;
+  onPath_[box] = 1;
+  bool frozen = (occupied_[a] && Frozen(a, 1 - axis, budget)) ||
+                (occupied_[b] && Frozen(b, 1 - axis, budget));
+  onPath_[box] = 0;
+  return frozen;
+}
+
+bool TSearch::FreezeDeadlock(TCell moved) {
+  // The moved box, and each box beside it that it may have pinned, must not be stuck off a
+  // target for good.
+  TCell candidates[5] = {moved, NoCell, NoCell, NoCell, NoCell};
+  for (int d = 0; d < 4; ++d) {
+    const TCell n = board_.Next[moved][d];
+    if (n != NoCell && occupied_[n]) candidates[d + 1] = n;
+  }
+  for (TCell box : candidates) {
+    if (box == NoCell || board_.IsTarget[box]) continue;
+    int budget = 256;
+    if (Frozen(box, 0, budget) && Frozen(box, 1, budget)) return true;
+  }
+  return false;
+}
+
+std::size_t TSearch::MemoryBytes() const {
+  return store_.MemoryBytes() + parent_.capacity() * 4 + moves_.capacity() * 4 +
+         pushes_.capacity() * 4 + bound_.capacity() * 2 + closed_.capacity() +
+         heap_.capacity() * sizeof(TEntry);
+}
+
+void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves) {
+  const uint32_t bound = board_.LowerBound(child, boxCount_);
+  if (bound == Unreachable) return;
+  const TStateStore::TFound found = store_.Insert(child);
+  const uint32_t i = found.Index;
+  if (found.Added) {
+    parent_.push_back(parent);
+    moves_.push_back(moves);
+    pushes_.push_back(pushes);
+    bound_.push_back(static_cast<uint16_t>(bound));
+    closed_.push_back(0);
+  } else {
+    // Only the optimal search reopens: a cheaper way to a state it has not expanded yet.
+    if (mode_ != TSolveMode::optimal || closed_[i]) return;
+    if (pushes > pushes_[i] || (pushes == pushes_[i] && moves >= moves_[i])) return;
+    parent_[i] = parent;
+    moves_[i] = moves;
+    pushes_[i] = pushes;
+  }
+  const TEntry entry = mode_ == TSolveMode::optimal
+                           ? TEntry{pushes + bound, moves + bound, pushes, i}
+                           : TEntry{bound, pushes, pushes, i};
+  heap_.push_back(entry);
+  std::push_heap(heap_.begin(), heap_.end(), Later);
+}
+
+bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const {
+  std::vector<uint32_t> chain;
+  for (uint32_t i = goal; i != UINT32_MAX; i = parent_[i]) chain.push_back(i);
+  std::reverse(chain.begin(), chain.end());
+  std::vector<uint8_t> occupied(board_.CellCount, 0);
+  for (TCell box : board_.Boxes) occupied[box] = 1;
+  TCell pusher = board_.Pusher;
+  solution.clear();
+  pushes = 0;
+  for (std::size_t k = 1; k < chain.size(); ++k) {
+    const uint16_t* before = store_.State(chain[k - 1]);
+    const uint16_t* after = store_.State(chain[k]);
+    // The one box that left and the one cell it came to.
+    TCell from = NoCell, to = NoCell;
+    for (int j = 0; j < boxCount_; ++j) {
+      if (!std::binary_search(after, after + boxCount_, before[j])) from = before[j];
+      if (!std::binary_search(before, before + boxCount_, after[j])) to = after[j];
+    }
+    int direction = 0;
+    while (direction < 4 && board_.Next[from][direction] != to) ++direction;
+    if (from == NoCell || direction == 4) return false;
+    if (!AppendWalk(board_, occupied, pusher, board_.Next[from][direction ^ 2], solution)) {
+      return false;
+    }
+    solution.push_back(PushLetters[direction]);
+    occupied[from] = 0;
+    occupied[to] = 1;
+    pusher = from;
+    ++pushes;
+  }
+  return true;
+}
+
+TSolveResult TSearch::Run() {
+  TSolveResult result;
+  const TClock::time_point started = TClock::now();
+  auto finish = [&](TSolveStatus status, std::string reason) {
+    result.Status = status;
+    result.Reason = std::move(reason);
+    result.States = store_.Size();
+    result.Seconds = std::chrono::duration<double>(TClock::now() - started).count();
+    return result;
+  };
+
+  const bool optimal = mode_ == TSolveMode::optimal;
+  onPath_.assign(board_.CellCount, 0);
+  std::vector<uint16_t> state(board_.Boxes.begin(), board_.Boxes.end());
+  for (TCell box : board_.Boxes) occupied_[box] = 1;
+  TCell start = board_.Pusher;
+  const TCell smallest = reach_.Flood(board_, occupied_, start);
+  if (!optimal) start = smallest;
+  for (TCell box : board_.Boxes) occupied_[box] = 0;
+  state.push_back(start);
+  Consider(UINT32_MAX, state.data(), 0, 0);
+  if (heap_.empty()) return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
+
+  std::vector<uint16_t> current(boxCount_ + 1), child(boxCount_ + 1);
+  uint64_t expanded = 0;
+  while (!heap_.empty()) {
+    if ((++expanded & 255) == 0) {
+      if (limits_.Seconds > 0 &&
+          std::chrono::duration<double>(TClock::now() - started).count() > limits_.Seconds) {
+        return finish(TSolveStatus::limitReached, "time limit reached");
+      }
+      if (MemoryBytes() > limits_.MemoryBytes) {
+        return finish(TSolveStatus::limitReached, "memory limit reached");
+      }
+    }
+    if (limits_.MaxStates > 0 && store_.Size() > limits_.MaxStates) {
+      return finish(TSolveStatus::limitReached, "state limit reached");
+    }
+    std::pop_heap(heap_.begin(), heap_.end(), Later);
+    const TEntry entry = heap_.back();
+    heap_.pop_back();
+    const uint32_t index = entry.Index;
+    if (closed_[index]) continue;
+    if (optimal && entry.Priority != pushes_[index] + bound_[index]) continue;
+    if (optimal && entry.Second != moves_[index] + bound_[index]) continue;
+    closed_[index] = 1;
+    // Copy out: adding children may move the stored states.
+    std::copy_n(store_.State(index), boxCount_ + 1, current.begin());
+    if (board_.AllOnTargets(current.data(), boxCount_)) {
+      if (!Reconstruct(index, result.Solution, result.Pushes)) {
+        return finish(TSolveStatus::unsupported, "the found solution could not be replayed");
+      }
+      result.Moves = static_cast<int32_t>(result.Solution.size());
+      return finish(TSolveStatus::solved, "");
+    }
+    for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 1;
+    reach_.Flood(board_, occupied_, current[boxCount_]);
+    for (int j = 0; j < boxCount_; ++j) {
+      const TCell box = current[j];
+      for (int d = 0; d < 4; ++d) {
+        const TCell behind = board_.Next[box][d ^ 2], to = board_.Next[box][d];
+        if (behind == NoCell || to == NoCell || !reach_.Reached(behind)) continue;
+        if (occupied_[to] || board_.IsDead[to]) continue;
+        occupied_[box] = 0;
+        occupied_[to] = 1;
+        if (!FreezeDeadlock(to)) {
+          // The moved box slides into its sorted place.
+          std::copy(current.begin(), current.end(), child.begin());
+          int k = j;
+          child[k] = to;
+          while (k > 0 && child[k - 1] > child[k]) std::swap(child[k - 1], child[k]), --k;
+          while (k + 1 < boxCount_ && child[k + 1] < child[k])
+            std::swap(child[k + 1], child[k]), ++k;
+          child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, box);
+          Consider(index, child.data(), pushes_[index] + 1u,
+                   moves_[index] + reach_.Distance(behind) + 1u);
+        }
+        occupied_[to] = 0;
+        occupied_[box] = 1;
+      }
+    }
+    for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 0;
+  }
+  return finish(TSolveStatus::noSolution, "every reachable arrangement was searched");
+}
+}  // namespace
+
+TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits& limits) {
+  const TClock::time_point started = TClock::now();
+  TSolveResult result;
+  try {
+    const TBoard board(level);
+    if (!board.Problem.empty()) {
+      result.Status = TSolveStatus::unsupported;
+      result.Reason = board.Problem;
+    } else if (board.Hopeless) {
+      result.Status = TSolveStatus::noSolution;
+      result.Reason = "a box or target is out of reach or stuck";
+    } else {
+      TSearch search(board, mode, limits);
+      result = search.Run();
+    }
+  } catch (const std::bad_alloc&) {
+    result = TSolveResult{};
+    result.Status = TSolveStatus::limitReached;
+    result.Reason = "out of memory";
+  }
+  result.Seconds = std::chrono::duration<double>(TClock::now() - started).count();
+  return result;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Finds solutions to levels, as the play board plays them: LURD letters, lower case for a step,
+// upper case for a push.
+
+#include <cstdint>
+#include <string>
+
+#include "store/uglobal.h"
+
+enum class TSolveMode {
+  // Fewest pushes, and among those the fewest moves. Proves what it finds.
+  optimal,
+  // Any solution, found greedily; for levels too large to search exhaustively.
+  fast,
+};
+
+struct TSolveLimits {
+  double Seconds = 60;                // wall-clock time; 0 for no limit
+  uint64_t MaxStates = 0;             // stored states; 0 for no limit
+  uint64_t MemoryBytes = 1ull << 30;  // search memory, tables and queues together
+};
+
+enum class TSolveStatus {
+  solved,
+  noSolution,    // the whole reachable space was searched: there is none
+  limitReached,  // time, states or memory ran out first
+  unsupported,   // the level is not one the solver handles (see Reason)
+};
+
+struct TSolveResult {
+  TSolveStatus Status = TSolveStatus::unsupported;
+  std::string Solution;  // LURD letters when solved
+  int32_t Pushes = 0;
+  int32_t Moves = 0;
+  uint64_t States = 0;  // states stored by the search
+  double Seconds = 0;
+  std::string Reason;  // for the statuses other than solved
+};
+
+// Never throws for any level and always returns within the limits (checked between states).
+TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits& limits);

@@ -1,0 +1,53 @@
+#include "solver/statestore.h"
+
+#include <cstring>
+
+TStateStore::TStateStore(int wordsPerState) : stride_(wordsPerState) {
+  slots_.assign(1u << 12, 0);
+  mask_ = static_cast<uint32_t>(slots_.size() - 1);
+}
+
+uint64_t TStateStore::Hash(const uint16_t* state) const {
+  // Mixes each word in with a multiply and rotate, then scrambles the whole: cheap and spreads
+  // states that differ in a single box well.
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < stride_; ++i) {
+    h ^= state[i];
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+  }
+  h ^= h >> 32;
+  h *= 0x94D049BB133111EBull;
+  h ^= h >> 31;
+  return h;
+}
+
+void TStateStore::Grow() {
+  slots_.assign(slots_.size() * 2, 0);
+  mask_ = static_cast<uint32_t>(slots_.size() - 1);
+  for (uint32_t i = 0; i < count_; ++i) {
+    uint32_t slot = static_cast<uint32_t>(Hash(State(i))) & mask_;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+    slots_[slot] = i + 1;
+  }
+}
+
+TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
+  const std::size_t bytes = sizeof(uint16_t) * static_cast<std::size_t>(stride_);
+  uint32_t slot = static_cast<uint32_t>(Hash(state)) & mask_;
+  while (slots_[slot] != 0) {
+    const uint32_t index = slots_[slot] - 1;
+    if (std::memcmp(State(index), state, bytes) == 0) return {index, false};
+    slot = (slot + 1) & mask_;
+  }
+  slots_[slot] = count_ + 1;
+  words_.insert(words_.end(), state, state + stride_);
+  const uint32_t index = count_++;
+  // Keep the index at most half full so that probes stay short.
+  if (static_cast<std::size_t>(count_) * 2 > slots_.size()) Grow();
+  return {index, true};
+}
+
+std::size_t TStateStore::MemoryBytes() const {
+  return words_.capacity() * sizeof(uint16_t) + slots_.capacity() * sizeof(uint32_t);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// A compact set of search states. Each state is a fixed number of 16-bit words (box cells, then
+// the pusher) kept back to back in one array; an open-addressing index of 32-bit numbers finds
+// them again. States are numbered in the order they were first added, which the searches use
+// for their own per-state records.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TStateStore {
+ public:
+  explicit TStateStore(int wordsPerState);
+
+  // The number of the state, and whether it was added just now.
+  struct TFound {
+    uint32_t Index;
+    bool Added;
+  };
+  TFound Insert(const uint16_t* state);
+  const uint16_t* State(uint32_t index) const {
+    return words_.data() + static_cast<std::size_t>(index) * stride_;
+  }
+  uint32_t Size() const { return count_; }
+  // Bytes held, counting reserved space: what a memory limit should compare against.
+  std::size_t MemoryBytes() const;
+
+ private:
+  uint64_t Hash(const uint16_t* state) const;
+  void Grow();
+
+  int stride_;
+  uint32_t count_ = 0;
+  std::vector<uint16_t> words_;
+  std::vector<uint32_t> slots_;  // state number + 1, 0 for an empty slot
+  uint32_t mask_ = 0;
+};

@@ -1,0 +1,299 @@
+#include "solver/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <queue>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "play/playboard.h"
+#include "tests/support/fakeplatform.h"
+#include "tests/support/levelbuilder.h"
+
+using Lines = std::vector<std::string>;
+
+namespace {
+// Plays the solution through the real play board: every letter must take a step (a push exactly
+// where the letter is upper case) and the win must come with the last letter, not before.
+::testing::AssertionResult WinsByReplay(const Lines& rows, const std::string& solution) {
+  SetDatabase({MakeLevel(rows)});
+  TScopedFakePlatform platform;
+  TPlayBoard board;
+  board.LoadBoard();
+  board.FindSokoban();
+  for (std::size_t i = 0; i < solution.size(); ++i) {
+    if (!board.Playing) return ::testing::AssertionFailure() << "won before step " << i + 1;
+    const Lines before = RowsOf(board.Board);
+    const int32_t x = board.SokobanX, y = board.SokobanY;
+    switch (std::tolower(static_cast<unsigned char>(solution[i]))) {
+      case 'l':
+        board.MoveLeft();
+        break;
+      case 'u':
+        board.MoveUp();
+        break;
+      case 'r':
+        board.MoveRight();
+        break;
+      case 'd':
+        board.MoveDown();
+        break;
+      default:
+        return ::testing::AssertionFailure() << "bad letter " << solution[i];
+    }
+    if (board.SokobanX == x && board.SokobanY == y) {
+      return ::testing::AssertionFailure() << "step " << i + 1 << " is blocked";
+    }
+    int changed = 0;
+    const Lines after = RowsOf(board.Board);
+    for (std::size_t r = 0; r < after.size(); ++r) {
+      for (std::size_t c = 0; c < after[r].size(); ++c) changed += after[r][c] != before[r][c];
+    }
+    const bool pushed = changed == 3;
+    if (pushed != (std::isupper(static_cast<unsigned char>(solution[i])) != 0)) {
+      return ::testing::AssertionFailure() << "letter " << i + 1 << " misstates a push";
+    }
+  }
+  if (board.Playing) return ::testing::AssertionFailure() << "not won at the end";
+  return ::testing::AssertionSuccess();
+}
+
+int CountPushes(const std::string& solution) {
+  int pushes = 0;
+  for (char c : solution) pushes += std::isupper(static_cast<unsigned char>(c)) != 0;
+  return pushes;
+}
+
+// The fewest pushes and then the fewest moves, found by trying everything: Dijkstra over whole
+// boards (the pusher's own square included), a step costing (0, 1) and a push (1, 1).
+struct TBest {
+  bool Solvable = false;
+  int Pushes = 0, Moves = 0;
+};
+TBest ExhaustiveSearch(const Lines& rows) {
+  const int width = static_cast<int>(rows[0].size());
+  std::string start;
+  for (const std::string& row : rows) start += row;
+  using TItem = std::tuple<int, int, std::string>;
+  std::priority_queue<TItem, std::vector<TItem>, std::greater<TItem>> open;
+  std::unordered_map<std::string, std::pair<int, int>> best;
+  open.emplace(0, 0, start);
+  best[start] = {0, 0};
+  const int offsets[4] = {-1, 1, -width, width};
+  while (!open.empty()) {
+    auto [pushes, moves, board] = open.top();
+    open.pop();
+    if (best[board] != std::make_pair(pushes, moves)) continue;
+    if (board.find('$') == std::string::npos) return {true, pushes, moves};
+    const int p = static_cast<int>(board.find_first_of("@+"));
+    for (int offset : offsets) {
+      std::string next = board;
+      const int n = p + offset, b = p + 2 * offset;
+      const char leave = board[p] == '+' ? '.' : ' ';
+      int cost = 0;
+      if (board[n] == ' ' || board[n] == '.') {
+        next[n] = board[n] == '.' ? '+' : '@';
+      } else if ((board[n] == '$' || board[n] == '*') && (board[b] == ' ' || board[b] == '.')) {
+        next[n] = board[n] == '*' ? '+' : '@';
+        next[b] = board[b] == '.' ? '*' : '$';
+        cost = 1;
+      } else {
+        continue;
+      }
+      next[p] = leave;
+      const std::pair<int, int> reached{pushes + cost, moves + 1};
+      const auto found = best.find(next);
+      if (found != best.end() && found->second <= reached) continue;
+      best[next] = reached;
+      open.emplace(reached.first, reached.second, next);
+    }
+  }
+  return {};
+}
+
+// Tiny walled rooms with a few boxes, walls and targets strewn by a fixed-seed generator.
+class TTinyLevels {
+ public:
+  explicit TTinyLevels(uint64_t seed) : state_(seed) {}
+  Lines Next() {
+    const int width = 4 + Below(3), height = 3 + Below(3);
+    Lines rows(height + 2, std::string(width + 2, '#'));
+    std::vector<std::pair<int, int>> floor;
+    for (int y = 1; y <= height; ++y) {
+      for (int x = 1; x <= width; ++x) {
+        if (Below(100) < 12) continue;
+        rows[y][x] = ' ';
+        floor.emplace_back(x, y);
+      }
+    }
+    const int boxes = 1 + Below(3);
+    if (static_cast<int>(floor.size()) < 2 * boxes + 1) return Next();
+    // Shuffle the floor, then take targets, boxes and the pusher from its front.
+    for (std::size_t i = floor.size() - 1; i > 0; --i) std::swap(floor[i], floor[Below(i + 1)]);
+    for (int i = 0; i < boxes; ++i) {
+      rows[floor[i].second][floor[i].first] = '.';
+      // Now and then a box starts on a target of its own.
+      const auto& box = floor[Below(5) == 0 ? i : boxes + i];
+      char& cell = rows[box.second][box.first];
+      cell = cell == '.' ? '*' : '$';
+    }
+    for (const auto& [x, y] : floor) {
+      char& cell = rows[y][x];
+      if (cell == ' ' || cell == '.') {
+        cell = cell == '.' ? '+' : '@';
+        break;
+      }
+    }
+    return rows;
+  }
+
+ private:
+  int Below(std::size_t n) {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<int>((state_ >> 33) % n);
+  }
+  uint64_t state_;
+};
+
+TLevel Level(const Lines& rows) { return MakeLevel(rows); }
+}  // namespace
+
+TEST(Solver, OptimalModeMatchesAnExhaustiveSearchOnTinyLevels) {
+  TTinyLevels levels(20261216);
+  int solvable = 0, unsolvable = 0;
+  TSolveLimits limits;
+  limits.Seconds = 0;
+  for (int n = 0; n < 600; ++n) {
+    const Lines rows = levels.Next();
+    std::string shown;
+    for (const std::string& row : rows) shown += row + "\n";
+    const TBest expected = ExhaustiveSearch(rows);
+    const TSolveResult optimal = SolveLevel(Level(rows), TSolveMode::optimal, limits);
+    const TSolveResult fast = SolveLevel(Level(rows), TSolveMode::fast, limits);
+    if (!expected.Solvable) {
+      ++unsolvable;
+      EXPECT_EQ(optimal.Status, TSolveStatus::noSolution) << shown;
+      EXPECT_EQ(fast.Status, TSolveStatus::noSolution) << shown;
+      continue;
+    }
+    ++solvable;
+    ASSERT_EQ(optimal.Status, TSolveStatus::solved) << shown;
+    EXPECT_EQ(optimal.Pushes, expected.Pushes) << shown;
+    EXPECT_EQ(optimal.Moves, expected.Moves) << shown;
+    EXPECT_EQ(CountPushes(optimal.Solution), optimal.Pushes) << shown;
+    EXPECT_EQ(static_cast<int>(optimal.Solution.size()), optimal.Moves) << shown;
+    if (!optimal.Solution.empty()) {
+      EXPECT_TRUE(WinsByReplay(rows, optimal.Solution)) << shown << optimal.Solution;
+    }
+    ASSERT_EQ(fast.Status, TSolveStatus::solved) << shown;
+    EXPECT_GE(fast.Pushes, expected.Pushes) << shown;
+    if (!fast.Solution.empty()) {
+      EXPECT_TRUE(WinsByReplay(rows, fast.Solution)) << shown << fast.Solution;
+    }
+  }
+  // The sample must exercise both answers to mean anything.
+  EXPECT_GT(solvable, 120);
+  EXPECT_GT(unsolvable, 120);
+}
+
+TEST(Solver, AnswersUnsolvedForLevelsWithoutASolutionOrOutsideWhatItHandles) {
+  struct Case {
+    const char* what;
+    Lines rows;
+    TSolveStatus status;
+  };
+  const Case cases[] = {
+      {"box in a corner", {"#####", "#$ .#", "# @ #", "#####"}, TSolveStatus::noSolution},
+      {"box walled off from the pusher",
+       {"#######", "#@ .#$#", "#######"},
+       TSolveStatus::noSolution},
+      {"two boxes in a row in a corridor",
+       {"#######", "#@$$..#", "#######"},
+       TSolveStatus::noSolution},
+      {"no boxes at all", {"####", "#@.#", "####"}, TSolveStatus::noSolution},
+      {"no pusher", {"#####", "# $.#", "#####"}, TSolveStatus::unsupported},
+      {"two pushers", {"######", "#@$.@#", "######"}, TSolveStatus::unsupported},
+      {"more boxes than targets", {"######", "#@$$.#", "######"}, TSolveStatus::unsupported},
+      {"no grid", {}, TSolveStatus::unsupported},
+  };
+  for (const Case& c : cases) {
+    for (TSolveMode mode : {TSolveMode::optimal, TSolveMode::fast}) {
+      const TSolveResult result = SolveLevel(Level(c.rows), mode, TSolveLimits{});
+      EXPECT_EQ(result.Status, c.status) << c.what;
+      EXPECT_TRUE(result.Solution.empty()) << c.what;
+      EXPECT_FALSE(result.Reason.empty()) << c.what;
+    }
+  }
+}
+
+namespace {
+// A wide open hall with boxes strewn over it: far too many arrangements to search in full.
+Lines CrowdedHall(int width, int height, int boxes) {
+  Lines rows(height, std::string(width, ' '));
+  rows.front() = rows.back() = std::string(width, '#');
+  for (std::string& row : rows) row.front() = row.back() = '#';
+  for (int i = 0; i < boxes; ++i) {
+    rows[2 + (i * 7) % (height - 4)][2 + (i * 13) % (width - 4)] = '$';
+    rows[2 + (i * 5 + 1) % (height - 4)][2 + (i * 11 + 3) % (width - 4)] = '.';
+  }
+  // Boxes and targets may have landed on each other; count again and even them up.
+  int surplus = 0;
+  for (std::string& row : rows) {
+    for (char& c : row) surplus += (c == '$') - (c == '.');
+  }
+  for (std::string& row : rows) {
+    for (char& c : row) {
+      if (surplus > 0 && c == ' ') c = '.', --surplus;
+      if (surplus < 0 && c == ' ') c = '$', ++surplus;
+    }
+  }
+  rows[1][1] = '@';
+  return rows;
+}
+}  // namespace
+
+TEST(Solver, GivesUpWithinItsLimitsOnLevelsTooLargeToSearch) {
+  const Lines hall = CrowdedHall(60, 40, 40);
+  struct Case {
+    const char* what;
+    TSolveLimits limits;
+  };
+  const Case cases[] = {
+      {"time", {0.5, 0, 1ull << 30}},
+      {"states", {0, 2000, 1ull << 30}},
+      {"memory", {0, 0, 1u << 20}},
+  };
+  for (const Case& c : cases) {
+    const TSolveResult result = SolveLevel(Level(hall), TSolveMode::optimal, c.limits);
+    EXPECT_EQ(result.Status, TSolveStatus::limitReached) << c.what;
+    EXPECT_LT(result.Seconds, 10.0) << c.what;
+    EXPECT_TRUE(result.Solution.empty()) << c.what;
+  }
+  // A grid with more floor than a stored state can number is refused before any search.
+  const TSolveResult huge =
+      SolveLevel(Level(CrowdedHall(400, 200, 10)), TSolveMode::fast, TSolveLimits{});
+  EXPECT_EQ(huge.Status, TSolveStatus::unsupported);
+  EXPECT_LT(huge.Seconds, 10.0);
+}
+
+TEST(Solver, FastModeSolvesLevelsTooLargeForTheOptimalSearch) {
+  const Lines rows = {
+      "####################",  //
+      "#@                 #",  //
+      "#  $ $ $ $ $ $ $   #",  //
+      "#                  #",  //
+      "#  . . . . . . .   #",  //
+      "#                  #",  //
+      "####################",
+  };
+  TSolveLimits limits;
+  limits.Seconds = 20;
+  const TSolveResult fast = SolveLevel(Level(rows), TSolveMode::fast, limits);
+  ASSERT_EQ(fast.Status, TSolveStatus::solved);
+  EXPECT_TRUE(WinsByReplay(rows, fast.Solution)) << fast.Solution;
+  EXPECT_EQ(fast.Pushes, CountPushes(fast.Solution));
+}

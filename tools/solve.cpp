@@ -1,0 +1,154 @@
+// cratefold-solve: solves XSB level files from the command line, or measures the solver on whole
+// level databases.
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/fileio.h"
+#include "files/levelfiles.h"
+#include "files/textlines.h"
+#include "solver/solver.h"
+#include "store/uglobal.h"
+
+namespace {
+constexpr const char* Usage =
+    "Usage: cratefold-solve [--optimal] [--time-limit SECONDS] FILE...\n"
+    "       cratefold-solve --bench [--optimal] [--time-limit SECONDS] [DATABASE.lvc...]\n"
+    "\n"
+    "Solves each XSB level file and prints one line per file:\n"
+    "  NAME PUSHES MOVES SOLUTION   when a solution was found\n"
+    "  NAME unsolved                when there is none, or the limits ran out first\n"
+    "SOLUTION is written in LURD letters, upper case for a push.\n"
+    "\n"
+    "  --optimal             find the fewest pushes, and among those the fewest moves\n"
+    "                        (default: any solution, found quickly)\n"
+    "  --time-limit SECONDS  give up on a level after this long (default 60; 10 with --bench)\n"
+    "  --bench               solve every level of the databases (the built-in one when none\n"
+    "                        is named), one line per level, then a summary\n"
+    "  --help                show this text\n"
+    "\n"
+    "Exit status: 0 when every file was read, 1 when some file could not be read,\n"
+    "2 for a wrong command line.\n";
+
+bool ParseSeconds(std::string_view text, double& seconds) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
+  return ec == std::errc() && ptr == end && seconds >= 0;
+}
+
+void PrintResult(const std::string& name, const TSolveResult& result) {
+  if (result.Status == TSolveStatus::solved) {
+    std::cout << name << ' ' << result.Pushes << ' ' << result.Moves << ' ' << result.Solution
+              << '\n';
+  } else {
+    std::cout << name << " unsolved\n";
+  }
+}
+
+int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLimits& limits) {
+  std::vector<TLevel> levels;
+  std::vector<std::string> names;
+  int status = 0;
+  auto take = [&](std::string_view text, const std::string& source) {
+    ReadDatabaseText(text);
+    for (int32_t i = 0; i < LevelCount; ++i) {
+      levels.push_back(Levels[i]);
+      names.push_back(source + "#" + std::to_string(i + 1));
+    }
+  };
+  if (files.empty()) take(DefaultDatabaseText(), "default");
+  for (const std::string& file : files) {
+    std::string text, error;
+    if (!ReadWholeFile(file, text, error) || !TryReadDatabaseText(text)) {
+      std::cerr << (error.empty() ? "Cannot read \"" + file + "\"." : error) << '\n';
+      status = 1;
+      continue;
+    }
+    take(text, file);
+  }
+  int solved = 0;
+  double total = 0, slowest = -1;
+  std::string slowestName;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const TSolveResult result = SolveLevel(levels[i], mode, limits);
+    total += result.Seconds;
+    if (result.Seconds > slowest) {
+      slowest = result.Seconds;
+      slowestName = names[i];
+    }
+    solved += result.Status == TSolveStatus::solved;
+    std::printf("%s %s pushes %d moves %d states %llu seconds %.3f\n", names[i].c_str(),
+                result.Status == TSolveStatus::solved ? "solved" : "unsolved", result.Pushes,
+                result.Moves, static_cast<unsigned long long>(result.States), result.Seconds);
+  }
+  std::printf("%s mode: solved %d of %zu levels in %.2f s; slowest %s, %.3f s\n",
+              mode == TSolveMode::optimal ? "optimal" : "fast", solved, levels.size(), total,
+              slowestName.c_str(), std::max(slowest, 0.0));
+  return status;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  TSolveMode mode = TSolveMode::fast;
+  bool bench = false, timeGiven = false;
+  TSolveLimits limits;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << Usage;
+      return 0;
+    } else if (arg == "--optimal") {
+      mode = TSolveMode::optimal;
+    } else if (arg == "--bench") {
+      bench = true;
+    } else if (arg == "--time-limit") {
+      if (i + 1 >= argc || !ParseSeconds(argv[i + 1], limits.Seconds)) {
+        std::cerr << "cratefold-solve: --time-limit needs a number of seconds\n" << Usage;
+        return 2;
+      }
+      timeGiven = true;
+      ++i;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::cerr << "cratefold-solve: unknown option " << arg << "\n" << Usage;
+      return 2;
+    } else {
+      files.emplace_back(arg);
+    }
+  }
+  if (bench) {
+    if (!timeGiven) limits.Seconds = 10;
+    return Bench(files, mode, limits);
+  }
+  if (files.empty()) {
+    std::cerr << "cratefold-solve: no level file given\n" << Usage;
+    return 2;
+  }
+  int status = 0;
+  for (const std::string& file : files) {
+    std::string text, error;
+    if (!ReadWholeFile(file, text, error)) {
+      std::cerr << error << '\n';
+      status = 1;
+      continue;
+    }
+    // The program's own import refuses a level this large, and so does the solver's reader.
+    if (BlockCellCount(SplitLines(text)) > MaxLevelCells) {
+      std::cerr << "Cannot read file \"" << file << "\". The level in it is too large.\n";
+      status = 1;
+      continue;
+    }
+    Levels.clear();
+    LevelCount = 0;
+    CurrentLevel = -1;
+    ReadXsbText(text);
+    PrintResult(file, SolveLevel(Levels.back(), mode, limits));
+    std::cout.flush();
+  }
+  return status;
+}
