@@ -1,6 +1,7 @@
 #include "windows/fabout.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QStringList>
 
 #include "app/fmain.h"
@@ -23,6 +24,25 @@ QString AboutText() {
   return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+// A label whose text stays centred both ways even when it is larger than the label: a plain
+// QLabel pins text that does not fit to its top edge, and the About text should lose its first
+// and last lines equally as the window shrinks.
+class TCentredLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    QRect block(QPoint(0, 0), fontMetrics().size(0, text()));
+    block.moveCenter(rect().center());
+    painter.drawText(block, Qt::AlignCenter, text());
+  }
+};
+}  // namespace
+
 TFRMAbout::TFRMAbout(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FRMAbout"));
   setWindowTitle(QStringLiteral("About"));
@@ -38,7 +58,7 @@ TFRMAbout::TFRMAbout(QWidget* parent) : QWidget(parent) {
 
   // The label is placed by hand, not by a layout, so that its text never sets a minimum size:
   // a window smaller than the text simply cuts it off.
-  LBLAbout = new QLabel(this);
+  LBLAbout = new TCentredLabel(this);
   LBLAbout->setObjectName(QStringLiteral("LBLAbout"));
   LBLAbout->setAlignment(Qt::AlignCenter);
   LBLAbout->setWordWrap(false);
