@@ -212,4 +212,8 @@ void RaiseChildWindow(QWidget* form) {
   window->showNormal();
   window->raise();
   if (QMdiArea* area = window->mdiArea()) area->setActiveSubWindow(window);
+  // Restoring a minimised child leaves the keyboard on its frame; hand it back to the control
+  // that last had it (the Play window itself takes the arrow keys).
+  QWidget* target = form->focusWidget() ? form->focusWidget() : form;
+  if (target->focusPolicy() != Qt::NoFocus) target->setFocus();
 }

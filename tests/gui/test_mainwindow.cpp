@@ -229,6 +229,9 @@ class TMainWindowTest : public QObject {
     Choose("MNUViewPlay");
     QVERIFY(!window->isMinimized());
     QCOMPARE(Area()->activeSubWindow(), window);
+    // The raised window takes the keys again.
+    QVERIFY(QTest::qWaitForWindowActive(FRMMain));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FRMPlay));
     QCOMPARE(RowsOf(FRMPlay->PlayBoard().Board),
              (std::vector<std::string>{"#####", "# @ #", "#####"}));
   }

@@ -103,6 +103,11 @@ class TPlayTest : public QObject {
     // The window takes the keys at once.
     QVERIFY(QTest::qWaitForWindowActive(FRMMain));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FRMPlay));
+    // After another window had the keys, a click on the board brings them back.
+    FRMMain->findChild<QAction*>(QStringLiteral("MNUViewExtraInfos"))->trigger();
+    QVERIFY(QApplication::focusWidget() != FRMPlay);
+    QTest::mouseClick(Picture(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FRMPlay));
   }
 
   void ToolBarHoldsNineItemsInOrder() {
