@@ -13,15 +13,11 @@
 #include "editor/editorpictures.h"
 #include "platform/platform.h"
 #include "platform/qtwidgets.h"
+#include "play/fplay2d.h"
 #include "play/playpictures.h"
 #include "play/tiles.h"
 #include "store/ufunctions.h"
 #include "store/uglobal.h"
-
-#if __has_include("play/fplay2d.h")
-#include "play/fplay2d.h"
-#define CRATEFOLD_HAS_PLAY_WINDOW 1
-#endif
 
 namespace {
 constexpr int Pitch = 17;  // one grid line and one 16-pixel tile
@@ -383,16 +379,13 @@ void TFRMEditor::BTNAutoAdjustClick() {
 void TFRMEditor::BTNPlayClick() {
   AutoAdjust();
   RedrawEditor();
-#ifdef CRATEFOLD_HAS_PLAY_WINDOW
+  // The one opening command that also reloads: the Play window starts afresh from the edit.
   if (FRMPlay) {
     FRMPlay->ReloadLevel();
     RaiseChildWindow(FRMPlay);
-    return;
+  } else {
+    OpenPlayWindow(this);
   }
-#else
-  if (ReloadPlayView) ReloadPlayView();
-#endif
-  OpenPlayWindow(this);
 }
 
 void OpenEditorWindow(QObject* owner) {
