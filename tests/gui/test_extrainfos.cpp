@@ -357,26 +357,35 @@ void TestExtraInfos::openingAgainRaisesWithoutReloading() {
 }
 
 void TestExtraInfos::ownerDecidesWhenTheWindowCloses_data() {
-  QTest::addColumn<bool>("fromPlayWindow");
-  QTest::newRow("Play window's button") << true;
-  QTest::newRow("View menu") << false;
+  QTest::addColumn<QString>("opener");     // the window whose command opens Extra Infos
+  QTest::addColumn<QString>("closed");     // the window then closed
+  QTest::addColumn<bool>("closesWithIt");  // whether Extra Infos goes with it
+  QTest::newRow("Play window's button") << "FRMPlay"
+                                        << "FRMPlay" << true;
+  QTest::newRow("Editor's button") << "FRMEditor"
+                                   << "FRMEditor" << true;
+  QTest::newRow("View menu, Play closed") << "FRMMain"
+                                          << "FRMPlay" << false;
 }
 
 void TestExtraInfos::ownerDecidesWhenTheWindowCloses() {
-  QFETCH(bool, fromPlayWindow);
+  QFETCH(QString, opener);
+  QFETCH(QString, closed);
+  QFETCH(bool, closesWithIt);
   TGuiSession session;
   TwoLevels();
-  if (fromPlayWindow)
-    Click(PlayForm(), "BTNExtraInfos");
-  else
+  if (opener == "FRMEditor") Trigger("MNUViewEditor");
+  if (opener == "FRMMain")
     Trigger("MNUViewExtraInfos");
+  else
+    Click(Main()->findChild<QWidget*>(opener), "BTNExtraInfos");
   QVERIFY(Form());
   QCOMPARE(EditTexts(), Shown(Trimmed(FirstTexts)));
 
-  QVERIFY(SubWindowOf(PlayForm())->close());
+  QVERIFY(SubWindowOf(Main()->findChild<QWidget*>(closed))->close());
   FlushDeletes();
-  QVERIFY(!PlayForm());
-  if (fromPlayWindow) {
+  QVERIFY(!Main()->findChild<QWidget*>(closed));
+  if (closesWithIt) {
     QVERIFY(!Form());
     QVERIFY(!FRMExtraInfos);
     QVERIFY(!LoadExtraInfosView);
