@@ -82,17 +82,17 @@ QImage MoveLevelPicture() {
 QImage ResizeLevelPicture() {
   QImage image = Canvas(15, 15, white);
   // Width: a double arrow along the top right.
-  HLine(image, 6, 13, 2, black);
-  HeadLeft(image, 5, 2, 3);
+  HLine(image, 7, 13, 2, black);
+  HeadLeft(image, 6, 2, 3);
   HeadRight(image, 14, 2, 3);
   // Height: a double arrow down the lower left.
-  VLine(image, 2, 6, 13, black);
-  HeadUp(image, 2, 5, 3);
+  VLine(image, 2, 7, 13, black);
+  HeadUp(image, 2, 6, 3);
   HeadDown(image, 2, 14, 3);
   // The grid that changes size: 3 x 3 cells of 2 x 2 pixels inside its rulings.
   for (int i = 0; i <= 3; ++i) {
-    HLine(image, 6, 15, 6 + 3 * i, black);
-    VLine(image, 6 + 3 * i, 6, 15, black);
+    HLine(image, 5, 14, 5 + 3 * i, black);
+    VLine(image, 5 + 3 * i, 5, 14, black);
   }
   // Keep the ground colour in the bottom-left corner, where transparency is read.
   Dot(image, 0, 14, white);
@@ -108,15 +108,15 @@ QImage AutoAdjustPicture() {
     Dot(image, 14, i, black);
   }
   Dot(image, 0, 14, white);
-  // Four short arrows aiming at the centre.
-  HLine(image, 2, 4, 7, black);
-  HeadRight(image, 6, 7, 2);
-  HLine(image, 10, 12, 7, black);
-  HeadLeft(image, 8, 7, 2);
-  VLine(image, 7, 2, 4, black);
-  HeadDown(image, 7, 6, 2);
-  VLine(image, 7, 10, 12, black);
-  HeadUp(image, 7, 8, 2);
+  // Four short arrows aiming at the centre, their tips one pixel short of it.
+  HLine(image, 2, 3, 7, black);
+  HeadRight(image, 6, 7, 3);
+  HLine(image, 11, 12, 7, black);
+  HeadLeft(image, 8, 7, 3);
+  VLine(image, 7, 2, 3, black);
+  HeadDown(image, 7, 6, 3);
+  VLine(image, 7, 11, 12, black);
+  HeadUp(image, 7, 8, 3);
   return image;
 }
 
