@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -70,6 +71,12 @@ void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButton
 
 // Where a point inside cell (x, y) lies in the image area, for the picture's current offset.
 QPoint InCell(int x, int y, QPoint offset) { return offset + QPoint(x * 17 + 8, y * 17 + 8); }
+
+// True when all of the widget that can be seen was painted: a whole-picture redraw. (The frame
+// cascades its children, so part of the Editor may lie outside its client area.)
+bool PaintedWhole(const QRegion& painted, const QWidget* widget) {
+  return !widget->visibleRegion().isEmpty() && (widget->visibleRegion() - painted).isEmpty();
+}
 
 void Settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -389,6 +396,25 @@ void TestEditor::MouseEditRepaintsOneSquare() {
   QTest::mouseClick(EditorDisplay(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   Settle();
   QCOMPARE(recorder.Painted, QRegion());
+
+  // Level > Export trims the level without telling the Editor. The next paint notices the new
+  // size and draws the whole picture again rather than mixing two sizes on screen.
+  QTemporaryDir dir;
+  session.Fake.AnswerFiles(TFileDialog::savexsb, {dir.filePath("room.xsb").toStdString()});
+  Levels[0] = MakeLevel({"   ", " # ", "   "});
+  Trigger("MNULevelExport");
+  QCOMPARE(Rows(), std::vector<std::string>{"#"});
+  Settle();
+  recorder.Painted = QRegion();
+  // 1 x 1: 18 x 18 at (227, 145); the pusher picked above goes into it.
+  QTest::mouseClick(EditorDisplay(), Qt::LeftButton, Qt::NoModifier, QPoint(236, 154));
+  Settle();
+  QCOMPARE(Rows(), std::vector<std::string>{"@"});
+  QVERIFY(PaintedWhole(recorder.Painted, EditorDisplay()));
+  const QImage trimmed = EditorDisplay()->grab().toImage();
+  QCOMPARE(trimmed.pixel(227, 145), Grey);
+  QCOMPARE(trimmed.pixel(244, 162), Grey);
+  QCOMPARE(trimmed.pixel(176, 94), Black);
 }
 
 void TestEditor::KeyCommands_data() {
@@ -466,7 +492,7 @@ void TestEditor::KeyCommands() {
   Settle();
   QCOMPARE(RowsOf(Levels[1]), after);
   QCOMPARE(RowsOf(Levels[0]), Rows{"#"});
-  QCOMPARE(recorder.Painted.contains(EditorDisplay()->rect()), redraw);
+  QCOMPARE(PaintedWhole(recorder.Painted, EditorDisplay()), redraw);
   if (!redraw) QCOMPARE(recorder.Painted, QRegion());
   // The play board does not see key commands.
   QCOMPARE(RowsOf(FRMPlay->PlayBoard().Board), before);
@@ -494,7 +520,7 @@ void TestEditor::HelpMessagesAndAutoAdjust() {
   QTest::mouseClick(Button(FRMEditor, "BTNAutoAdjust"), Qt::LeftButton);
   Settle();
   QCOMPARE(Rows(), (std::vector<std::string>{"#$", " ."}));
-  QVERIFY(recorder.Painted.contains(EditorDisplay()->rect()));
+  QVERIFY(PaintedWhole(recorder.Painted, EditorDisplay()));
   // 2 x 2: 35 x 35 at (218, 137); (1, 1) is the target.
   const QImage picture = EditorDisplay()->grab().toImage();
   QCOMPARE(picture.pixel(218, 137), Grey);
@@ -637,10 +663,14 @@ void TestEditor::OwnershipAndOpenOrRaise() {
   SubWindowOf(FRMPlay)->close();
   FlushDeletes();
   QCOMPARE(FRMEditor, editor);
+  // Extra Infos opened from the Editor goes when the Editor goes.
+  QTest::mouseClick(Button(editor, "BTNExtraInfos"), Qt::LeftButton);
+  QVERIFY(FRMExtraInfos);
   // Closing it clears its reference and its view hook; the next opening starts afresh.
   SubWindowOf(editor)->close();
   FlushDeletes();
   QVERIFY(!FRMEditor);
+  QVERIFY(!FRMExtraInfos);
   QVERIFY(!RedrawEditorView);
   QCOMPARE(OpenEditorFromMenu()->GetCurrentCell(), '#');
   QVERIFY(RedrawEditorView);
