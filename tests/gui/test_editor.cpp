@@ -103,6 +103,7 @@ class TestEditor : public QObject {
  private slots:
   void ToolBarAndLayout();
   void PictureShowsGridAndTiles();
+  void HugeLevelShowsItsMiddle();
   void MouseMapping_data();
   void MouseMapping();
   void MouseMappingOnWideLevelAndAfterResize();
@@ -217,6 +218,26 @@ void TestEditor::PictureShowsGridAndTiles() {
   QCOMPARE(picture.pixel(pusher + QPoint(3, 4)), qRgb(0, 0, 0xFF));
   // Cell (1, 1) is floor: black inside its grey frame.
   QCOMPARE(picture.pixel(o.x() + 17 + 8, o.y() + 17 + 8), Black);
+}
+
+void TestEditor::HugeLevelShowsItsMiddle() {
+  TGuiSession session;
+  // 2000 x 2000: a picture of 34001 pixels a side, painted only where it is seen.
+  std::vector<std::string> rows(2000, std::string(2000, ' '));
+  rows[1000][1000] = '#';
+  UseLevels({MakeLevel(rows)});
+  OpenEditorFromMenu();
+  // Offsets (472 - 34001) / 2 = -16764 and (309 - 34001) / 2 = -16846: cell (1000, 1000) starts
+  // at (237, 155), its grid lines at x = 236 and y = 154.
+  const QImage picture = EditorDisplay()->grab().toImage();
+  QCOMPARE(picture.pixel(237, 155), WallFill);
+  QCOMPARE(picture.pixel(238, 156), WallLine);
+  QCOMPARE(picture.pixel(236, 160), Grey);
+  QCOMPARE(picture.pixel(240, 154), Grey);
+  QCOMPARE(picture.pixel(0, 154), Grey);
+  QCOMPARE(picture.pixel(5, 160), Black);
+  QTest::mouseClick(EditorDisplay(), Qt::LeftButton, Qt::NoModifier, QPoint(236 + 17, 160));
+  QCOMPARE(Levels[0].Cells[1001][1000], '#');
 }
 
 void TestEditor::MouseMapping_data() {
