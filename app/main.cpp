@@ -1,12 +1,17 @@
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 #include "app/fmain.h"
 #include "platform/qtwidgets.h"
+#include "play/tiles.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("Cratefold"));
   application.setFont(WindowFont());
+  // A box on its target says what the program is about, in the task bar and on every child.
+  application.setWindowIcon(QIcon(QPixmap::fromImage(TileImage(TTile::Box2))));
   CreateStartupWindows();
   FRMMain->show();
   const int result = application.exec();
