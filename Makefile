@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test format clean
+.PHONY: all deps configure build run test check fuzz format clean levels
 
 all: build
 
@@ -23,6 +23,41 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+
+# Regenerates the built-in levels and their solutions. The seed and the date fix the output byte
+# for byte; the generator reads no clock. It needs no Qt, so it gets a build of its own.
+LEVELS_BUILD_DIR ?= build-levels
+LEVEL_SEED ?= 20261216
+LEVEL_DATE ?= 2026-12-16
+
+levels: deps
+	cmake -S . -B $(LEVELS_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEFOLD_GUI=OFF -DBUILD_TESTING=OFF
+	cmake --build $(LEVELS_BUILD_DIR) -j$(JOBS) --target cratefold-generate
+	$(LEVELS_BUILD_DIR)/tools/cratefold-generate --seed $(LEVEL_SEED) --date $(LEVEL_DATE) \
+	  --jobs $(JOBS) --database resources/default.lvc --solutions tests/data/default-solutions.txt
+
+# Everything, tests included, under AddressSanitizer and UndefinedBehaviorSanitizer, then every
+# test. LeakSanitizer's verdict on the window tests is narrowed by tests/lsan.supp (see there).
+CHECK_BUILD_DIR ?= build-check
+
+check: deps
+	cmake -S . -B $(CHECK_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRATEFOLD_SANITIZE=ON
+	cmake --build $(CHECK_BUILD_DIR) -j$(JOBS)
+	cd $(CHECK_BUILD_DIR) && QT_QPA_PLATFORM=offscreen CRATEFOLD_SANITIZED=1 \
+	  ASAN_OPTIONS=detect_stack_use_after_return=0:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+# The libFuzzer harnesses of fuzz/ (clang, ASan, UBSan), each run for FUZZ_SECONDS.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZERS = database_fuzzer xsb_fuzzer block_fuzzer roundtrip_fuzzer grid_fuzzer moves_fuzzer
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCRATEFOLD_FUZZ=ON -DCRATEFOLD_GUI=OFF -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD_DIR) -j$(JOBS) --target $(FUZZERS)
+	fuzz/run-fuzzers $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS) $(FUZZERS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

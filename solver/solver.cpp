@@ -88,19 +88,22 @@ class TSearch {
   TSolveResult Run();
 
  private:
+  // One waiting state. Key orders the heap: smallest first by its main priority (optimal:
+  // pushes so far plus the bound; fast: the bound), then by the second (optimal: moves so far
+  // plus the bound; fast: pushes so far), then the deeper state first; the older state wins the
+  // remaining ties, so that equal inputs always give equal outputs.
   struct TEntry {
-    uint32_t Priority;  // optimal: pushes so far plus the bound; fast: the bound
-    uint32_t Second;    // optimal: moves so far plus the bound; fast: pushes so far
-    uint32_t Pushes;
+    uint64_t Key;
     uint32_t Index;
   };
-  // Heap order: smallest priority first, then the deeper state, then the older one, so that
-  // equal inputs always give equal outputs.
+  static uint64_t MakeKey(uint64_t priority, uint64_t second, uint64_t pushes) {
+    priority = std::min<uint64_t>(priority, (1u << 20) - 1);
+    second = std::min<uint64_t>(second, (1u << 28) - 1);
+    pushes = std::min<uint64_t>(pushes, 0xFFFF);
+    return priority << 44 | second << 16 | (0xFFFF - pushes);
+  }
   static bool Later(const TEntry& a, const TEntry& b) {
-    if (a.Priority != b.Priority) return a.Priority > b.Priority;
-    if (a.Second != b.Second) return a.Second > b.Second;
-    if (a.Pushes != b.Pushes) return a.Pushes < b.Pushes;
-    return a.Index > b.Index;
+    return a.Key != b.Key ? a.Key > b.Key : a.Index > b.Index;
   }
 
   bool Frozen(TCell box, int axis, int& budget);
@@ -164,8 +167,10 @@ std::size_t TSearch::MemoryBytes() const {
 }
 
 void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves) {
-  const uint32_t bound = board_.LowerBound(child, boxCount_);
+  uint32_t bound = board_.LowerBound(child, boxCount_);
   if (bound == Unreachable) return;
+  // A capped bound is still a consistent lower bound.
+  bound = std::min<uint32_t>(bound, Unreachable - 1);
   const TStateStore::TFound found = store_.Insert(child);
   const uint32_t i = found.Index;
   if (found.Added) {
@@ -182,9 +187,10 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     moves_[i] = moves;
     pushes_[i] = pushes;
   }
-  const TEntry entry = mode_ == TSolveMode::optimal
-                           ? TEntry{pushes + bound, moves + bound, pushes, i}
-                           : TEntry{bound, pushes, pushes, i};
+  const TEntry entry{mode_ == TSolveMode::optimal
+                         ? MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes)
+                         : MakeKey(bound, pushes, pushes),
+                     i};
   heap_.push_back(entry);
   std::push_heap(heap_.begin(), heap_.end(), Later);
 }
@@ -265,8 +271,10 @@ TSolveResult TSearch::Run() {
     heap_.pop_back();
     const uint32_t index = entry.Index;
     if (closed_[index]) continue;
-    if (optimal && entry.Priority != pushes_[index] + bound_[index]) continue;
-    if (optimal && entry.Second != moves_[index] + bound_[index]) continue;
+    if (optimal && entry.Key != MakeKey(uint64_t(pushes_[index]) + bound_[index],
+                                        uint64_t(moves_[index]) + bound_[index], pushes_[index])) {
+      continue;  // a dearer way to a state that has been improved since
+    }
     closed_[index] = 1;
     // Copy out: adding children may move the stored states.
     std::copy_n(store_.State(index), boxCount_ + 1, current.begin());

@@ -26,21 +26,26 @@ void TStateStore::Grow() {
   slots_.assign(slots_.size() * 2, 0);
   mask_ = static_cast<uint32_t>(slots_.size() - 1);
   for (uint32_t i = 0; i < count_; ++i) {
-    uint32_t slot = static_cast<uint32_t>(Hash(State(i))) & mask_;
+    const uint64_t hash = Hash(State(i));
+    uint32_t slot = static_cast<uint32_t>(hash) & mask_;
     while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-    slots_[slot] = i + 1;
+    slots_[slot] = (hash & 0xFFFFFFFF00000000ull) | (i + 1);
   }
 }
 
 TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
   const std::size_t bytes = sizeof(uint16_t) * static_cast<std::size_t>(stride_);
-  uint32_t slot = static_cast<uint32_t>(Hash(state)) & mask_;
+  const uint64_t hash = Hash(state);
+  const uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+  uint32_t slot = static_cast<uint32_t>(hash) & mask_;
   while (slots_[slot] != 0) {
-    const uint32_t index = slots_[slot] - 1;
-    if (std::memcmp(State(index), state, bytes) == 0) return {index, false};
+    if ((slots_[slot] & 0xFFFFFFFF00000000ull) == tag) {
+      const uint32_t index = static_cast<uint32_t>(slots_[slot]) - 1;
+      if (std::memcmp(State(index), state, bytes) == 0) return {index, false};
+    }
     slot = (slot + 1) & mask_;
   }
-  slots_[slot] = count_ + 1;
+  slots_[slot] = tag | (count_ + 1);
   words_.insert(words_.end(), state, state + stride_);
   const uint32_t index = count_++;
   // Keep the index at most half full so that probes stay short.
@@ -49,5 +54,5 @@ TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
 }
 
 std::size_t TStateStore::MemoryBytes() const {
-  return words_.capacity() * sizeof(uint16_t) + slots_.capacity() * sizeof(uint32_t);
+  return words_.capacity() * sizeof(uint16_t) + slots_.capacity() * sizeof(uint64_t);
 }

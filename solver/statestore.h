@@ -33,6 +33,8 @@ class TStateStore {
   int stride_;
   uint32_t count_ = 0;
   std::vector<uint16_t> words_;
-  std::vector<uint32_t> slots_;  // state number + 1, 0 for an empty slot
+  // High half: the state's hash, to skip most comparisons; low half: state number + 1, or 0
+  // for an empty slot.
+  std::vector<uint64_t> slots_;
   uint32_t mask_ = 0;
 };

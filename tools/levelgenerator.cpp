@@ -1,0 +1,378 @@
+#include "tools/levelgenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "solver/board.h"
+#include "solver/solver.h"
+#include "solver/statestore.h"
+#include "tools/random.h"
+
+namespace {
+// Wall pieces of 3 x 3 cells, row by row; each is used in any of its eight orientations. Open
+// pieces come several times so that rooms keep space to move in.
+constexpr std::array<const char*, 16> Pieces = {
+    "         ", "         ", "         ", "#        ", "##       ", " #       ",
+    "    #    ", "#  #     ", " #  #    ", "###      ", "## #     ", "####  #  ",
+    "## ##    ", "#   #   #", "  # ##   ", "# #   #  ",
+};
+
+using TGrid = std::vector<std::string>;  // rows; '#' wall, ' ' floor
+
+char PieceCell(const char* piece, int orientation, int x, int y) {
+  if (orientation & 1) x = 2 - x;
+  if (orientation & 2) y = 2 - y;
+  if (orientation & 4) std::swap(x, y);
+  return piece[y * 3 + x];
+}
+
+int WallsAround(const TGrid& grid, int x, int y) {
+  return (grid[y][x - 1] == '#') + (grid[y][x + 1] == '#') + (grid[y - 1][x] == '#') +
+         (grid[y + 1][x] == '#');
+}
+
+// A room: pieces side by side, a wall all round, dead ends filled, only the largest open area
+// kept.
+TGrid BuildRoom(TRandom& random, int blocksWide, int blocksHigh, int walled) {
+  const int width = blocksWide * 3 + 2, height = blocksHigh * 3 + 2;
+  TGrid grid(height, std::string(width, '#'));
+  for (int by = 0; by < blocksHigh; ++by) {
+    for (int bx = 0; bx < blocksWide; ++bx) {
+      const uint32_t skip = walled == 2 ? 9 : walled == 1 ? 3 : 0;
+      const char* piece = Pieces[skip + random.Below(Pieces.size() - skip)];
+      const int orientation = static_cast<int>(random.Below(8));
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+          grid[1 + by * 3 + y][1 + bx * 3 + x] = PieceCell(piece, orientation, x, y);
+        }
+      }
+    }
+  }
+  // A dead end can hold no box worth pushing and only lengthens walks.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int y = 1; y < height - 1; ++y) {
+      for (int x = 1; x < width - 1; ++x) {
+        if (grid[y][x] == ' ' && WallsAround(grid, x, y) >= 3) grid[y][x] = '#', changed = true;
+      }
+    }
+  }
+  // Keep the largest connected floor; the first found wins a tie.
+  std::vector<int> component(width * height, -1);
+  int best = -1, bestSize = 0, count = 0;
+  for (int start = 0; start < width * height; ++start) {
+    if (grid[start / width][start % width] != ' ' || component[start] >= 0) continue;
+    std::vector<int> queue{start};
+    component[start] = count;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      const int x = queue[i] % width, y = queue[i] / width;
+      for (int d = 0; d < 4; ++d) {
+        const int nx = x + DirectionDx[d], ny = y + DirectionDy[d];
+        const int n = ny * width + nx;
+        if (grid[ny][nx] == ' ' && component[n] < 0) component[n] = count, queue.push_back(n);
+      }
+    }
+    if (static_cast<int>(queue.size()) > bestSize) best = count, bestSize = queue.size();
+    ++count;
+  }
+  for (int i = 0; i < width * height; ++i) {
+    if (grid[i / width][i % width] == ' ' && component[i] != best) grid[i / width][i % width] = '#';
+  }
+  return grid;
+}
+
+TLevel LevelFromRows(const TGrid& rows) {
+  TLevel level;
+  level.Height = static_cast<int32_t>(rows.size());
+  level.Width = rows.empty() ? 0 : static_cast<int32_t>(rows[0].size());
+  level.Cells.assign(level.Width, std::vector<char>(level.Height, ' '));
+  for (int32_t y = 0; y < level.Height; ++y) {
+    for (int32_t x = 0; x < level.Width; ++x) level.Cells[x][y] = rows[y][x];
+  }
+  return level;
+}
+
+// The floor the pusher reaches from start around the occupied cells, and its smallest cell.
+TCell Flood(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start,
+            std::vector<uint32_t>& stamp, uint32_t& current, std::vector<TCell>& queue) {
+  ++current;
+  queue.assign(1, start);
+  stamp[start] = current;
+  TCell smallest = start;
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    smallest = std::min(smallest, queue[i]);
+    for (int d = 0; d < 4; ++d) {
+      const TCell next = board.Next[queue[i]][d];
+      if (next == NoCell || occupied[next] || stamp[next] == current) continue;
+      stamp[next] = current;
+      queue.push_back(next);
+    }
+  }
+  return smallest;
+}
+
+// Breadth-first pulls from the solved arrangement. Each state is the sorted boxes and the
+// smallest cell of the pusher's area; its depth is exactly the fewest pushes that solve it.
+struct TPullSearch {
+  const TBoard& Board;
+  int Boxes;
+  TStateStore Store;
+  std::vector<uint32_t> Parent;
+  std::vector<uint32_t> LayerStart;  // first state of each depth; one more entry at the end
+
+  TPullSearch(const TBoard& board, uint32_t limit)
+      : Board(board), Boxes(static_cast<int>(board.Targets.size())), Store(Boxes + 1) {
+    std::vector<uint8_t> occupied(board.CellCount, 0);
+    std::vector<uint32_t> stamp(board.CellCount, 0);
+    uint32_t current = 0;
+    std::vector<TCell> queue;
+    std::vector<uint16_t> state(board.Targets.begin(), board.Targets.end());
+    std::sort(state.begin(), state.end());
+    state.push_back(0);
+    for (TCell target : board.Targets) occupied[target] = 1;
+    // Solved with the pusher in any of the areas the boxes leave it.
+    for (int c = 0; c < board.CellCount; ++c) {
+      if (occupied[c]) continue;
+      state[Boxes] = Flood(board, occupied, static_cast<TCell>(c), stamp, current, queue);
+      if (Store.Insert(state.data()).Added) Parent.push_back(UINT32_MAX);
+    }
+    for (TCell target : board.Targets) occupied[target] = 0;
+    LayerStart = {0, Store.Size()};
+    std::vector<uint16_t> here(Boxes + 1), child(Boxes + 1);
+    std::vector<uint32_t> childStamp(board.CellCount, 0);
+    uint32_t childCurrent = 0;
+    std::vector<TCell> childQueue;
+    for (uint32_t i = 0; i < Store.Size() && Store.Size() < limit; ++i) {
+      if (i == LayerStart.back()) LayerStart.push_back(Store.Size());
+      std::copy_n(Store.State(i), Boxes + 1, here.begin());
+      for (int j = 0; j < Boxes; ++j) occupied[here[j]] = 1;
+      Flood(board, occupied, here[Boxes], stamp, current, queue);
+      for (int j = 0; j < Boxes; ++j) {
+        const TCell box = here[j];
+        for (int d = 0; d < 4; ++d) {
+          // The pusher stands beside the box on side d and steps back, drawing the box along.
+          const TCell stand = board.Next[box][d];
+          if (stand == NoCell || stamp[stand] != current) continue;
+          const TCell back = board.Next[stand][d];
+          if (back == NoCell || occupied[back]) continue;
+          std::copy(here.begin(), here.end(), child.begin());
+          int k = j;
+          child[k] = stand;
+          while (k > 0 && child[k - 1] > child[k]) std::swap(child[k - 1], child[k]), --k;
+          while (k + 1 < Boxes && child[k + 1] < child[k]) std::swap(child[k + 1], child[k]), ++k;
+          occupied[box] = 0;
+          occupied[stand] = 1;
+          child[Boxes] = Flood(board, occupied, back, childStamp, childCurrent, childQueue);
+          occupied[stand] = 0;
+          occupied[box] = 1;
+          if (Store.Insert(child.data()).Added) Parent.push_back(i);
+        }
+      }
+      for (int j = 0; j < Boxes; ++j) occupied[here[j]] = 0;
+    }
+    // States found while the last layer was being expanded form one more, possibly partial,
+    // layer; their depth is exact all the same.
+    if (LayerStart.back() != Store.Size()) LayerStart.push_back(Store.Size());
+  }
+
+  int Depths() const { return static_cast<int>(LayerStart.size()) - 1; }
+
+  // Counts how often the pushes from state i to the solved arrangement switch to another box,
+  // and how many straight runs of one box they make.
+  void Shape(uint32_t i, int& changes, int& lines) const {
+    changes = lines = 0;
+    TCell lastTo = NoCell;
+    int lastDirection = -1;
+    for (uint32_t s = i; Parent[s] != UINT32_MAX; s = Parent[s]) {
+      const uint16_t* before = Store.State(s);
+      const uint16_t* after = Store.State(Parent[s]);
+      TCell from = NoCell, to = NoCell;
+      for (int j = 0; j < Boxes; ++j) {
+        if (!std::binary_search(after, after + Boxes, before[j])) from = before[j];
+        if (!std::binary_search(before, before + Boxes, after[j])) to = after[j];
+      }
+      int direction = 0;
+      while (direction < 3 && Board.Next[from][direction] != to) ++direction;
+      const bool sameBox = from == lastTo;
+      if (lastTo != NoCell && !sameBox) ++changes;
+      if (!sameBox || direction != lastDirection) ++lines;
+      lastTo = to;
+      lastDirection = direction;
+    }
+  }
+};
+
+// Walls that touch no floor, even at a corner, give way to empty space outside, and the grid is
+// cut to the walls that remain.
+TGrid TrimOutside(TGrid grid) {
+  const int height = static_cast<int>(grid.size()), width = static_cast<int>(grid[0].size());
+  TGrid out = grid;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (grid[y][x] != '#') continue;
+      bool nearFloor = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < width && ny < height && grid[ny][nx] != '#') {
+            nearFloor = true;
+          }
+        }
+      }
+      if (!nearFloor) out[y][x] = ' ';
+    }
+  }
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (out[y][x] == '#') {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+  }
+  TGrid cut;
+  for (int y = top; y <= bottom; ++y) cut.push_back(out[y].substr(left, right - left + 1));
+  return cut;
+}
+}  // namespace
+
+std::string CanonicalShape(const TLevel& level) {
+  std::string best;
+  for (int orientation = 0; orientation < 8; ++orientation) {
+    const bool swap = orientation & 4;
+    const int32_t width = swap ? level.Height : level.Width;
+    const int32_t height = swap ? level.Width : level.Height;
+    std::string text;
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        int32_t sx = swap ? y : x, sy = swap ? x : y;
+        if (orientation & 1) sx = level.Width - 1 - sx;
+        if (orientation & 2) sy = level.Height - 1 - sy;
+        char c = level.Cells[sx][sy];
+        if (c == '@') c = ' ';
+        if (c == '+') c = '.';
+        text.push_back(c);
+      }
+      text.push_back('|');
+    }
+    if (best.empty() || text < best) best = text;
+  }
+  return best;
+}
+
+TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
+  TGenerated out;
+  TRandom random(seed);
+  TGrid room = BuildRoom(random, params.BlocksWide, params.BlocksHigh, params.Walled);
+  std::vector<std::pair<int, int>> floor;
+  for (int y = 0; y < static_cast<int>(room.size()); ++y) {
+    for (int x = 0; x < static_cast<int>(room[y].size()); ++x) {
+      if (room[y][x] == ' ') floor.emplace_back(x, y);
+    }
+  }
+  if (static_cast<int>(floor.size()) < params.Boxes * 3 + 4) {
+    out.Why = "room too small";
+    return out;
+  }
+  // Targets on floor chosen at random; the pusher anywhere else, only to tell the board where
+  // the floor is.
+  if (params.TargetsTogether) {
+    // In a far corner of the room: the floor farthest from a random cell, and the floor
+    // nearest to that, in breadth-first order.
+    auto byDistance = [&room](std::pair<int, int> from) {
+      std::vector<std::pair<int, int>> order{from};
+      std::vector<std::string> seen = room;
+      seen[from.second][from.first] = 'x';
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        for (int d = 0; d < 4; ++d) {
+          const int nx = order[i].first + DirectionDx[d], ny = order[i].second + DirectionDy[d];
+          if (seen[ny][nx] == ' ') seen[ny][nx] = 'x', order.emplace_back(nx, ny);
+        }
+      }
+      return order;
+    };
+    floor = byDistance(byDistance(floor[random.Below(floor.size())]).back());
+  } else {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(params.Boxes); ++i) {
+      std::swap(floor[i], floor[i + random.Below(floor.size() - i)]);
+    }
+  }
+  for (int i = 0; i < params.Boxes; ++i) room[floor[i].second][floor[i].first] = '*';
+  TGrid marked = room;
+  marked[floor[params.Boxes].second][floor[params.Boxes].first] = '@';
+  const TBoard board(LevelFromRows(marked));
+  if (!board.Problem.empty()) {
+    out.Why = board.Problem;
+    return out;
+  }
+  const TPullSearch search(board, params.PullStates);
+  out.Farthest = search.Depths() - 1;
+  out.PullStates = search.Store.Size();
+  int depth = std::min(search.Depths() - 1, params.MaxPushes);
+  if (depth < params.MinPushes) {
+    out.Why = "farthest arrangement only " + std::to_string(search.Depths() - 1) + " pushes";
+    return out;
+  }
+  // Score a spread of the farthest arrangements by how often the solution must turn to another
+  // box and start a new line; the busiest wins, the first one found on a tie.
+  const uint32_t first = search.LayerStart[depth], last = search.LayerStart[depth + 1];
+  const uint32_t samples = std::min<uint32_t>(64, last - first);
+  uint32_t chosen = first;
+  int bestScore = -1;
+  for (uint32_t k = 0; k < samples; ++k) {
+    const uint32_t i = first + static_cast<uint32_t>((uint64_t(last - first) * k) / samples);
+    int changes = 0, lines = 0;
+    search.Shape(i, changes, lines);
+    const int score = 3 * changes + 2 * lines;
+    if (score > bestScore)
+      bestScore = score, chosen = i, out.BoxChanges = changes, out.BoxLines = lines;
+  }
+
+  // Lay the chosen arrangement out: boxes, then the pusher on a random cell of its area.
+  TGrid rows = room;
+  for (auto& row : rows) {
+    for (char& c : row) {
+      if (c == '*') c = '.';
+    }
+  }
+  const uint16_t* state = search.Store.State(chosen);
+  std::vector<uint8_t> occupied(board.CellCount, 0);
+  for (int j = 0; j < params.Boxes; ++j) {
+    occupied[state[j]] = 1;
+    char& c = rows[board.CellY[state[j]]][board.CellX[state[j]]];
+    c = c == '.' ? '*' : '$';
+  }
+  std::vector<uint32_t> stamp(board.CellCount, 0);
+  uint32_t current = 0;
+  std::vector<TCell> area;
+  Flood(board, occupied, state[params.Boxes], stamp, current, area);
+  std::sort(area.begin(), area.end());
+  const TCell pusher = area[random.Below(area.size())];
+  char& p = rows[board.CellY[pusher]][board.CellX[pusher]];
+  p = p == '.' ? '+' : '@';
+  out.Level = LevelFromRows(TrimOutside(rows));
+
+  TSolveLimits limits;
+  limits.Seconds = 0;  // a time limit would make the output depend on the machine
+  limits.MaxStates = params.ProofStates;
+  limits.MemoryBytes = 2ull << 30;
+  const TSolveResult proof = SolveLevel(out.Level, TSolveMode::optimal, limits);
+  out.ProofStates = proof.States;
+  out.ProofSeconds = proof.Seconds;
+  if (proof.Status != TSolveStatus::solved) {
+    out.Why = "proof gave up after " + std::to_string(proof.States) + " states";
+    return out;
+  }
+  if (proof.Pushes != depth) {
+    out.Why = "proof found " + std::to_string(proof.Pushes) + " pushes, reverse search " +
+              std::to_string(depth);
+    return out;
+  }
+  out.Solution = proof.Solution;
+  out.Pushes = proof.Pushes;
+  out.Moves = proof.Moves;
+  out.Made = true;
+  return out;
+}

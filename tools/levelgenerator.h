@@ -1,0 +1,39 @@
+#pragma once
+
+// Makes one level by reverse search: a room from small wall pieces, targets in it, then the
+// boxes pulled away from the targets breadth-first; the arrangements farthest from the solved
+// one are scored and the best is proven with the optimal solver.
+
+#include <cstdint>
+#include <string>
+
+#include "store/uglobal.h"
+
+struct TGenerateParams {
+  int BlocksWide = 3, BlocksHigh = 3;  // the room's floor, in pieces of 3 x 3 cells
+  int Boxes = 3;
+  int Walled = 0;  // 0: any piece; 1: no open pieces; 2: only pieces of three walls or more
+  bool TargetsTogether = false;         // targets side by side in one store room, not strewn about
+  int MinPushes = 1, MaxPushes = 1000;  // the optimal push count the level must need
+  uint32_t PullStates = 200'000;        // cap on the arrangements the reverse search keeps
+  uint64_t ProofStates = 500'000;       // cap on the states of the optimal proof
+};
+
+struct TGenerated {
+  bool Made = false;
+  std::string Why;  // why no level came out, for the log
+  TLevel Level;     // cells only; the texts are left to the caller
+  std::string Solution;
+  int Pushes = 0, Moves = 0, BoxChanges = 0, BoxLines = 0;
+  int Farthest = 0;         // depth of the reverse search's last layer
+  uint32_t PullStates = 0;  // arrangements the reverse search kept
+  uint64_t ProofStates = 0;
+  double ProofSeconds = 0;  // for the log only: nothing depends on time
+};
+
+// Everything follows from the seed and the parameters; the same input gives the same level.
+TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params);
+
+// The level with the pusher taken off, in the smallest of its eight rotations and mirror
+// images: equal for two levels exactly when one is a turned or mirrored copy of the other.
+std::string CanonicalShape(const TLevel& level);
