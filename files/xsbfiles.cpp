@@ -7,10 +7,37 @@
 #include "store/ufunctions.h"
 
 namespace {
+// The lines of an XSB text as the block reader gets them, every ':' read as '='. Lines with
+// neither '#' nor a separator are left out here: the reader would ignore them anyway, and a
+// file of millions of empty lines then costs no more than its own bytes.
 std::vector<std::string> XsbBlock(std::string_view text) {
-  std::vector<std::string> lines = SplitLines(text);
-  for (std::string& line : lines) std::replace(line.begin(), line.end(), ':', '=');
+  std::vector<std::string> lines;
+  for (std::string& line : SplitLines(text)) {
+    if (line.find_first_of("#:=") == std::string::npos) continue;
+    std::replace(line.begin(), line.end(), ':', '=');
+    lines.push_back(std::move(line));
+  }
   return lines;
+}
+
+// The cells of the one level an XSB text holds, counted on the text itself (':' and '=' change
+// no length and no '#'), so that a file asking for an absurd grid is refused before any of its
+// lines is copied.
+int64_t XsbCellCount(std::string_view text) {
+  int64_t width = 0, height = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    if (line.find('#') != std::string_view::npos) {
+      ++height;
+      width = std::max<int64_t>(width, static_cast<int64_t>(line.size()));
+    }
+    start = end + 1;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
+  }
+  return width * height;
 }
 }  // namespace
 
@@ -46,12 +73,11 @@ void ImportXsbLevels() {
       Platform().ShowError(error);
       return;
     }
-    std::vector<std::string> block = XsbBlock(text);
-    if (BlockCellCount(block) > MaxLevelCells) {
+    if (XsbCellCount(text) > MaxLevelCells) {
       Platform().ShowError("Cannot read file \"" + path + "\". The level in it is too large.");
       return;
     }
-    AddLevelFromLines(block);
+    AddLevelFromLines(XsbBlock(text));
   }
   CurrentLevel = firstImported;
   RefreshViews();

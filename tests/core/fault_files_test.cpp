@@ -1,0 +1,418 @@
+// Files that fail while they are written or read: a full disk at every size, a save killed in
+// the middle, files that vanish, are folders, cannot be read or ask for absurd grids. Whatever
+// happens, the error box appears, no earlier file is damaged and the database stays as it was.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "files/levelfiles.h"
+#include "files/textlines.h"
+#include "store/ufunctions.h"
+#include "tests/support/fakeplatform.h"
+#include "tests/support/levelbuilder.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+bool Sanitized() { return std::getenv("CRATEFOLD_SANITIZED") != nullptr; }
+
+class TempDir {
+ public:
+  fs::path Path;
+  TempDir() {
+    Path = fs::temp_directory_path() /
+           ("cratefold-fault-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+  }
+  ~TempDir() { fs::remove_all(Path); }
+  std::vector<fs::path> Entries() const {
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(Path)) entries.push_back(entry.path());
+    return entries;
+  }
+};
+
+// Runs body in a child process and answers its exit code (or 128 + the signal that ended it).
+// The child leaves with _exit, so nothing of the test program's own shutdown runs twice.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Exit codes of a child that ran one save or export.
+constexpr int kErrorShown = 10, kNoError = 11;
+
+// Runs command in a child whose files may not grow beyond limit bytes; a write past it fails
+// with EFBIG instead of killing the process, as it would for a full disk.
+int UnderFileSizeLimit(rlim_t limit, TFileDialog dialog, const fs::path& target,
+                       void (*command)()) {
+  return InChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit rl{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &rl) != 0) return 1;
+    TScopedFakePlatform platform;
+    platform.AnswerFiles(dialog, {target.string()});
+    command();
+    if (platform.Errors.size() != 1) return kNoError;
+    return platform.Errors[0].find(target.string()) != std::string::npos ? kErrorShown : 2;
+  });
+}
+
+// 0, 1, 2 ... 64, then sizes spread up to the full length, its last bytes and the full length.
+std::set<std::size_t> Limits(std::size_t full, std::size_t spread) {
+  std::set<std::size_t> limits;
+  for (std::size_t n = 0; n <= 64 && n <= full; ++n) limits.insert(n);
+  for (std::size_t i = 1; i < spread; ++i) limits.insert(full * i / spread);
+  for (std::size_t n = full > 3 ? full - 3 : 0; n <= full; ++n) limits.insert(n);
+  return limits;
+}
+
+// A large level with every field set: the export writes several kilobytes.
+TLevel ExportedLevel() {
+  Lines rows;
+  for (int y = 0; y < 40; ++y) {
+    std::string row(60, ' ');
+    row.front() = row.back() = '#';
+    for (int x = 1; x < 59; ++x) row[x] = " #$.*@+"[(x * 7 + y * 3) % 7];
+    rows.push_back(row);
+  }
+  TLevel level = MakeLevel(rows);
+  level.Title = "Full disk";
+  level.Collection = "Faults";
+  level.Date = "2024-02-29";
+  level.Author = "Tester";
+  level.AuthorMail = "tester@example.org";
+  level.AuthorPage = "http://example.org/";
+  return level;
+}
+
+std::vector<TLevel> ManyLevels(int count) {
+  std::vector<TLevel> levels(static_cast<std::size_t>(count), ExportedLevel());
+  for (int i = 0; i < count; ++i) levels[i].Title += " " + std::to_string(i);
+  return levels;
+}
+}  // namespace
+
+TEST(FaultInjection, SaveAndExportOnAFullDiskKeepTheEarlierFileWhole) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    TFileDialog dialog;
+    void (*command)();
+    std::size_t spread;
+  };
+  const Case cases[] = {
+      {"save", TFileDialog::savelvc, SaveDatabase, 120},
+      {"export", TFileDialog::savexsb, ExportXsbLevel, 60},
+  };
+  for (const Case& c : cases) {
+    SetDatabase({ExportedLevel()});
+    // The save writes forty such levels, about a hundred kilobytes.
+    if (c.dialog == TFileDialog::savelvc) SetDatabase(ManyLevels(40));
+    const std::string full = c.dialog == TFileDialog::savelvc
+                                 ? JoinLines(DatabaseLines())
+                                 : JoinLines(XsbLines(Levels[CurrentLevel]));
+    const fs::path target = dir.Path / "kept.file";
+    const std::string old = "the earlier file\r\n";
+    int runs = 0;
+    for (std::size_t limit : Limits(full.size(), c.spread)) {
+      WriteBytes(target, old);
+      const int result = UnderFileSizeLimit(limit, c.dialog, target, c.command);
+      ++runs;
+      if (limit < full.size()) {
+        ASSERT_EQ(result, kErrorShown) << c.what << " limited to " << limit << " bytes";
+        ASSERT_EQ(ReadBytes(target), old) << c.what << " limited to " << limit << " bytes";
+      } else {
+        ASSERT_EQ(result, kNoError) << c.what << " with room for every byte";
+        ASSERT_EQ(ReadBytes(target), full) << c.what;
+      }
+      ASSERT_EQ(dir.Entries(), std::vector<fs::path>{target})
+          << c.what << " limited to " << limit << " bytes left a temporary file";
+    }
+    std::printf("[          ] %s: %d file size limits from 0 to %zu bytes\n", c.what, runs,
+                full.size());
+  }
+}
+
+TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
+  TempDir dir;
+  // About 4 MB of database text: the write itself takes long enough to be hit in the middle.
+  SetDatabase(ManyLevels(1500));
+  const std::string fresh = JoinLines(DatabaseLines());
+  const fs::path target = dir.Path / "saved.lvc";
+  const std::string old = "[LEVEL]\r\n#@#\r\n[/LEVEL]\r\n";
+  WriteBytes(target, old);
+
+  // One child saves undisturbed, to learn how long the write lasts once its file exists.
+  auto startSave = [&](int ready) {
+    TScopedFakePlatform platform;
+    platform.AnswerFiles(TFileDialog::savelvc, {target.string()});
+    const char go = 'g';
+    if (write(ready, &go, 1) != 1) return 3;
+    SaveDatabase();
+    return platform.Errors.empty() ? 0 : 4;
+  };
+  auto temporaryExists = [&] {
+    for (const auto& entry : fs::directory_iterator(dir.Path))
+      if (entry.path() != target) return true;
+    return false;
+  };
+
+  std::mt19937 random(20240229u);
+  int killed = 0, midWrite = 0, partial = 0, finished = 0;
+  long writeMicros = 2000;
+  const int rounds = 60;
+  for (int round = 0; round <= rounds; ++round) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      _exit(startSave(pipeEnds[1]));
+    }
+    close(pipeEnds[1]);
+    char go = 0;
+    ASSERT_EQ(read(pipeEnds[0], &go, 1), 1);
+    close(pipeEnds[0]);
+    // Most rounds wait for the temporary file to appear and kill during the write; the others
+    // kill at any moment from the start of the command.
+    const bool aimAtTheWrite = round % 4 != 3;
+    int status = 0;
+    bool reaped = false;
+    if (aimAtTheWrite) {
+      while (!temporaryExists()) {
+        if (waitpid(child, &status, WNOHANG) == child) {
+          reaped = true;
+          break;
+        }
+      }
+    }
+    const auto fromTemporary = std::chrono::steady_clock::now();
+    if (round == 0) {
+      if (!reaped) waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      writeMicros = std::max<long>(200, std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::steady_clock::now() - fromTemporary)
+                                            .count());
+      ASSERT_EQ(ReadBytes(target), fresh);
+      WriteBytes(target, old);
+      continue;
+    }
+    if (!reaped) {
+      const long delay = std::uniform_int_distribution<long>(
+          0, aimAtTheWrite ? writeMicros : 4 * writeMicros)(random);
+      const timespec pause{delay / 1'000'000, delay % 1'000'000 * 1000};
+      nanosleep(&pause, nullptr);
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    const bool wasKilled = WIFSIGNALED(status);
+    killed += wasKilled;
+    finished += !wasKilled;
+    const std::string now = ReadBytes(target);
+    ASSERT_TRUE(now == old || now == fresh)
+        << "round " << round << ": " << now.size() << " bytes, neither old nor new";
+    // A temporary file still there means the kill came while it was being written.
+    for (const auto& entry : fs::directory_iterator(dir.Path)) {
+      if (entry.path() == target) continue;
+      midWrite += wasKilled;
+      const auto size = fs::file_size(entry.path());
+      partial += wasKilled && size > 0 && size < fresh.size();
+      fs::remove(entry.path());
+    }
+    WriteBytes(target, old);
+  }
+  std::printf(
+      "[          ] %d saves killed (%d after the temporary file was made, %d of them "
+      "with part of the bytes written), %d finished first; the write lasts about %ld us\n",
+      killed, midWrite, partial, finished, writeMicros);
+  EXPECT_GE(midWrite, 5) << "too few kills landed in the middle of the write";
+}
+
+namespace {
+// Answers the Open or Import dialog with files of which one vanishes as soon as it is chosen.
+class TVanishingPlatform : public TScopedFakePlatform {
+ public:
+  fs::path Vanishing;
+  std::vector<std::string> ChooseFiles(TFileDialog dialog) override {
+    std::vector<std::string> files = TScopedFakePlatform::ChooseFiles(dialog);
+    if (!Vanishing.empty()) fs::remove(Vanishing);
+    return files;
+  }
+};
+
+int refreshes = 0;
+
+struct TBadFile {
+  const char* what;
+  fs::path path;
+};
+
+// Files that cannot be read as levels, each for its own reason.
+std::vector<TBadFile> BadFiles(const fs::path& dir) {
+  std::vector<TBadFile> files;
+  WriteBytes(dir / "vanishing.lvc", "[LEVEL]\r\n#@#\r\n[/LEVEL]\r\n");
+  files.push_back({"a file that vanishes once chosen", dir / "vanishing.lvc"});
+  fs::create_directory(dir / "folder.lvc");
+  files.push_back({"a directory", dir / "folder.lvc"});
+  // Opens, but every read fails (EIO), for root as for anyone.
+  files.push_back({"a file whose reading fails", "/proc/self/mem"});
+  WriteBytes(dir / "locked.lvc", "[LEVEL]\r\n#@#\r\n[/LEVEL]\r\n");
+  fs::permissions(dir / "locked.lvc", fs::perms::none);
+  if (std::ifstream(dir / "locked.lvc").is_open()) {
+    // Root reads whatever the permissions say.
+    std::printf(
+        "[          ] running as root: a file without read permission is readable, "
+        "that case is left out\n");
+  } else {
+    files.push_back({"a file without read permission", dir / "locked.lvc"});
+  }
+  std::string large = "[LEVEL]\n";
+  for (int i = 0; i < 4097; ++i) large += std::string(4097, '#') + "\n";
+  large += "[/LEVEL]\n";
+  WriteBytes(dir / "large.lvc", large);
+  files.push_back({"a level beyond the size limit", dir / "large.lvc"});
+  return files;
+}
+
+std::vector<Lines> RowsOfAll() {
+  std::vector<Lines> all;
+  for (const TLevel& level : Levels) all.push_back(RowsOf(level));
+  return all;
+}
+}  // namespace
+
+TEST(FaultInjection, OpenOfAnUnreadableFileChangesNothing) {
+  TempDir dir;
+  ReloadPlayView = [] { ++refreshes; };
+  for (const TBadFile& bad : BadFiles(dir.Path)) {
+    WriteBytes(dir.Path / "vanishing.lvc", "[LEVEL]\r\n#@#\r\n[/LEVEL]\r\n");
+    SetDatabase({MakeLevel({"#@$.#"}), MakeLevel({"#+*#"}), MakeLevel({"##"})});
+    CurrentLevel = 1;
+    const std::vector<Lines> before = RowsOfAll();
+    refreshes = 0;
+    TVanishingPlatform platform;
+    if (bad.path.filename() == "vanishing.lvc") platform.Vanishing = bad.path;
+    platform.AnswerFiles(TFileDialog::openlvc, {bad.path.string()});
+    OpenDatabase();
+    EXPECT_EQ(LevelCount, 3) << bad.what;
+    EXPECT_EQ(CurrentLevel, 1) << bad.what;
+    EXPECT_EQ(RowsOfAll(), before) << bad.what;
+    EXPECT_EQ(refreshes, 0) << bad.what;
+    ASSERT_EQ(platform.Errors.size(), 1u) << bad.what;
+    EXPECT_NE(platform.Errors[0].find(bad.path.string()), std::string::npos) << bad.what;
+  }
+  ReloadPlayView = nullptr;
+}
+
+TEST(FaultInjection, ImportStopsAtAnUnreadableFileAndKeepsWhatItRead) {
+  TempDir dir;
+  ReloadPlayView = [] { ++refreshes; };
+  WriteBytes(dir.Path / "good1.xsb", "#@$.#\r\nTitle: one\r\n");
+  WriteBytes(dir.Path / "good2.xsb", "#.$@#\r\n");
+  for (const TBadFile& bad : BadFiles(dir.Path)) {
+    WriteBytes(dir.Path / "vanishing.lvc", "#@#\r\n");
+    SetDatabase({MakeLevel({"##"})});
+    refreshes = 0;
+    TVanishingPlatform platform;
+    if (bad.path.filename() == "vanishing.lvc") platform.Vanishing = bad.path;
+    platform.AnswerFiles(
+        TFileDialog::openxsb,
+        {(dir.Path / "good1.xsb").string(), bad.path.string(), (dir.Path / "good2.xsb").string()});
+    ImportXsbLevels();
+    // The level of the first file stays appended; the selection and the windows stay put.
+    ASSERT_EQ(LevelCount, 2) << bad.what;
+    EXPECT_EQ(Levels.size(), 2u) << bad.what;
+    EXPECT_EQ(Levels[1].Title, "one") << bad.what;
+    EXPECT_EQ(CurrentLevel, 0) << bad.what;
+    EXPECT_EQ(refreshes, 0) << bad.what;
+    ASSERT_EQ(platform.Errors.size(), 1u) << bad.what;
+    EXPECT_NE(platform.Errors[0].find(bad.path.string()), std::string::npos) << bad.what;
+  }
+  ReloadPlayView = nullptr;
+}
+
+TEST(FaultInjection, AHugeGridIsRefusedAtOnce) {
+  TempDir dir;
+  // 20 MB: one row ten million walls wide, then five million rows of one wall. Read as one grid
+  // that is 5 x 10^13 cells; a reader that allocated first would need terabytes.
+  std::string text = "[LEVEL]\n" + std::string(10'000'000, '#') + "\n";
+  text.reserve(20'000'100);
+  for (int i = 0; i < 5'000'000; ++i) text += "#\n";
+  text += "[/LEVEL]\n";
+  ASSERT_GE(text.size(), 20'000'000u);
+  WriteBytes(dir.Path / "huge.lvc", text);
+  WriteBytes(dir.Path / "huge.xsb", text);
+  // The bound is on the processor time the refusal costs: on a shared machine the wall clock
+  // also counts other programs. Sanitizers slow every byte down a few times over; the bound
+  // stays far below what allocating the grid would take.
+  const double allowed = Sanitized() ? 5.0 : 1.0;
+  struct Case {
+    const char* what;
+    TFileDialog dialog;
+    void (*command)();
+    const char* file;
+  };
+  const Case cases[] = {{"open", TFileDialog::openlvc, OpenDatabase, "huge.lvc"},
+                        {"import", TFileDialog::openxsb, ImportXsbLevels, "huge.xsb"}};
+  for (const Case& c : cases) {
+    SetDatabase({MakeLevel({"#@$.#"}), MakeLevel({"#+*#"})});
+    CurrentLevel = 1;
+    TScopedFakePlatform platform;
+    platform.AnswerFiles(c.dialog, {(dir.Path / c.file).string()});
+    const auto begin = std::chrono::steady_clock::now();
+    const double cpuBegin = ProcessorSeconds();
+    c.command();
+    const double cpu = ProcessorSeconds() - cpuBegin;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_LT(cpu, allowed) << c.what;
+    std::printf(
+        "[          ] %s of the 20 MB file refused after %.3f s of processor time "
+        "(%.3f s on the clock)\n",
+        c.what, cpu, seconds);
+    ASSERT_EQ(platform.Errors.size(), 1u) << c.what;
+    EXPECT_NE(platform.Errors[0].find(c.file), std::string::npos) << c.what;
+    EXPECT_EQ(LevelCount, 2) << c.what;
+    EXPECT_EQ(CurrentLevel, 1) << c.what;
+    EXPECT_EQ(RowsOf(Levels[0]), Lines{"#@$.#"}) << c.what;
+  }
+}
