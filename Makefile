@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test check fuzz format clean levels
+.PHONY: all deps configure build run test check fuzz bench format clean levels
 
 all: build
 
@@ -58,6 +58,16 @@ fuzz: deps
 	  -DCRATEFOLD_FUZZ=ON -DCRATEFOLD_GUI=OFF -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD_DIR) -j$(JOBS) --target $(FUZZERS)
 	fuzz/run-fuzzers $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS) $(FUZZERS)
+
+# Benchmarks: a Release build of their own (-O2), then bench/run prints one table of medians,
+# each beside a floor measured in the same run. They report figures; they never fail.
+BENCH_BUILD_DIR ?= build-bench
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+	  -DCRATEFOLD_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_BUILD_DIR) -j$(JOBS) --target cratefold cratefold-bench cratefold-bare-qt
+	bench/run $(BENCH_BUILD_DIR)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

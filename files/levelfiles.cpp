@@ -1,6 +1,10 @@
 #include "files/levelfiles.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+#include <string_view>
 
 #include "files/fileio.h"
 #include "files/textlines.h"
@@ -11,29 +15,46 @@ extern const char DefaultDatabaseBytes[];
 extern const std::size_t DefaultDatabaseSize;
 
 namespace {
-bool IsMapRow(const std::string& line) { return line.find('#') != std::string::npos; }
+bool IsMapRow(std::string_view line) { return line.find('#') != std::string_view::npos; }
 
-char AsCell(char c) {
-  switch (c) {
-    case '#':
-    case '$':
-    case '*':
-    case '+':
-    case '.':
-    case '@':
-      return c;
-    default:
-      return ' ';
-  }
+// The cell each byte stands for: the seven cell characters stay, every other byte is floor.
+constexpr std::array<char, 256> kCellOf = [] {
+  std::array<char, 256> table{};
+  table.fill(' ');
+  for (const char c : {'#', '$', '*', '+', '.', '@'}) table[static_cast<unsigned char>(c)] = c;
+  return table;
+}();
+
+char AsCell(char c) { return kCellOf[static_cast<unsigned char>(c)]; }
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Trim without building a string: the reader and the writer look at millions of lines.
+std::string_view TrimmedView(std::string_view s) {
+  std::size_t begin = 0, end = s.size();
+  while (begin < end && IsBlank(s[begin])) ++begin;
+  while (end > begin && IsBlank(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
 }
 
-std::string* FieldFor(TLevel& level, const std::string& key) {
-  if (key == "TITLE") return &level.Title;
-  if (key == "COLLECTION") return &level.Collection;
-  if (key == "DATE") return &level.Date;
-  if (key == "AUTHOR") return &level.Author;
-  if (key == "AUTHORMAIL") return &level.AuthorMail;
-  if (key == "AUTHORPAGE") return &level.AuthorPage;
+// Whether a trimmed key, upper-cased as UpperCase does (a..z only), is `upper`.
+bool KeyIs(std::string_view key, std::string_view upper) {
+  if (key.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    char c = key[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+std::string* FieldFor(TLevel& level, std::string_view key) {
+  if (KeyIs(key, "TITLE")) return &level.Title;
+  if (KeyIs(key, "COLLECTION")) return &level.Collection;
+  if (KeyIs(key, "DATE")) return &level.Date;
+  if (KeyIs(key, "AUTHOR")) return &level.Author;
+  if (KeyIs(key, "AUTHORMAIL")) return &level.AuthorMail;
+  if (KeyIs(key, "AUTHORPAGE")) return &level.AuthorPage;
   return nullptr;
 }
 
@@ -42,25 +63,56 @@ constexpr std::string_view kCloseTag = "[/LEVEL]";
 
 enum class TTag { none, open, close };
 
-TTag TagOf(const std::string& line) {
-  // Trimmed in place: this runs for every line of a file, most of them map rows.
-  std::size_t begin = 0, end = line.size();
-  while (begin < end && static_cast<unsigned char>(line[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 32) --end;
-  const std::string_view trimmed(line.data() + begin, end - begin);
+TTag TagOf(std::string_view line) {
+  const std::string_view trimmed = TrimmedView(line);
   if (trimmed == kOpenTag) return TTag::open;
   if (trimmed == kCloseTag) return TTag::close;
   return TTag::none;
 }
 
-// Everything a database text asks the block reader to build, measured without building it.
-// Closing tags without opening ones hand the same lines to the reader again and again, so a
-// small hostile text could otherwise demand quadratic time and memory.
-bool FitsBudget(const std::vector<std::string>& lines, std::size_t textSize) {
-  const int64_t budget = MaxLevelCells + 32 * static_cast<int64_t>(textSize);
+// The lines of a text exactly as SplitLines cuts them (CR LF, lone CR, lone LF; a last line
+// without a line end is still a line), as views into the text: reading a database copies no
+// line.
+class TLineCursor {
+ public:
+  explicit TLineCursor(std::string_view text)
+      : Text(text), NextCr(Find('\r', 0)), NextLf(Find('\n', 0)) {}
+  bool Next(std::string_view& line) {
+    const std::size_t size = Text.size();
+    if (Position >= size) return false;
+    // The next CR and the next LF are each looked up with memchr only once they are passed.
+    if (NextCr < Position) NextCr = Find('\r', Position);
+    if (NextLf < Position) NextLf = Find('\n', Position);
+    std::size_t end = std::min(NextCr, NextLf);
+    line = Text.substr(Position, end - Position);
+    if (end + 1 < size && Text[end] == '\r' && Text[end + 1] == '\n') ++end;
+    Position = end + 1;
+    return true;
+  }
+
+ private:
+  std::size_t Find(char c, std::size_t from) const {
+    const void* at = std::memchr(Text.data() + from, c, Text.size() - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - Text.data()) : Text.size();
+  }
+
+  std::string_view Text;
+  std::size_t Position = 0;
+  std::size_t NextCr, NextLf;  // positions of the next CR and LF at or after a past Position
+};
+
+// Everything a database text asks the block reader to build, measured without building it, and
+// the number of levels it yields. Closing tags without opening ones hand the same lines to the
+// reader again and again, so a small hostile text could otherwise demand quadratic time and
+// memory.
+bool FitsBudget(std::string_view text, std::size_t& levels) {
+  const int64_t budget = MaxLevelCells + 32 * static_cast<int64_t>(text.size());
   int64_t cost = 0;
   int64_t pendingBytes = 0, pendingRows = 0, pendingWidth = 0;
-  for (const std::string& line : lines) {
+  levels = 0;
+  TLineCursor cursor(text);
+  std::string_view line;
+  while (cursor.Next(line)) {
     switch (TagOf(line)) {
       case TTag::open:
         pendingBytes = pendingRows = pendingWidth = 0;
@@ -76,11 +128,64 @@ bool FitsBudget(const std::vector<std::string>& lines, std::size_t textSize) {
         if (pendingRows > 0 && pendingWidth > MaxLevelCells / pendingRows) return false;
         cost += static_cast<int64_t>(sizeof(TLevel)) + pendingBytes + pendingRows * pendingWidth;
         if (cost > budget) return false;
+        ++levels;
         break;
       }
     }
   }
   return true;
+}
+
+// The block reader proper, on views of the lines. `rows` is scratch space that a caller reading
+// many blocks keeps, so that it is not allocated again for every level.
+void AddLevel(std::span<const std::string_view> lines, std::vector<std::string_view>& rows) {
+  rows.clear();
+  int64_t width = 0;
+  for (const std::string_view line : lines) {
+    if (!IsMapRow(line)) continue;
+    rows.push_back(line);
+    width = std::max<int64_t>(width, static_cast<int64_t>(line.size()));
+  }
+  const auto height = static_cast<int64_t>(rows.size());
+  TLevel level;
+  // The grid is sized once from the rows counted above, never regrown row by row.
+  if (height > 0 && width <= MaxLevelCells / height) {
+    level.Width = static_cast<int32_t>(width);
+    level.Height = static_cast<int32_t>(height);
+    const auto columns = static_cast<std::size_t>(width);
+    const auto cells = static_cast<std::size_t>(height);
+    level.Cells.assign(columns, std::vector<char>(cells, ' '));
+    // A band of rows at a time: each column is then written along a short stretch of memory
+    // while the band's rows stay in the cache. Row by row, a level of thousands of rows would
+    // miss the cache at every cell.
+    constexpr std::size_t kBand = 64;
+    for (std::size_t top = 0; top < cells; top += kBand) {
+      const std::size_t bottom = std::min(cells, top + kBand);
+      bool fullWidth = true;  // then no row of the band needs its length checked
+      for (std::size_t y = top; y < bottom; ++y) fullWidth = fullWidth && rows[y].size() == columns;
+      for (std::size_t x = 0; x < columns; ++x) {
+        char* column = level.Cells[x].data();
+        if (fullWidth) {
+          for (std::size_t y = top; y < bottom; ++y) column[y] = AsCell(rows[y][x]);
+        } else {
+          for (std::size_t y = top; y < bottom; ++y) {
+            if (x < rows[y].size()) column[y] = AsCell(rows[y][x]);
+          }
+        }
+      }
+    }
+  }
+  // Fields in text order, so a later line of the same key wins; map rows are no field lines.
+  for (const std::string_view line : lines) {
+    if (IsMapRow(line)) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (std::string* field = FieldFor(level, TrimmedView(line.substr(0, equals))))
+      field->assign(TrimmedView(line.substr(equals + 1)));
+  }
+  Levels.push_back(std::move(level));
+  LevelCount = static_cast<int32_t>(Levels.size());
+  if (CurrentLevel < 0) CurrentLevel = 0;
 }
 }  // namespace
 
@@ -95,51 +200,24 @@ int64_t BlockCellCount(const std::vector<std::string>& lines) {
 }
 
 void AddLevelFromLines(const std::vector<std::string>& lines) {
-  TLevel level;
-  // The rows are counted first so that the grid is allocated once, not regrown row by row.
-  int64_t width = 0, height = 0;
-  for (const std::string& line : lines) {
-    if (!IsMapRow(line)) continue;
-    ++height;
-    width = std::max<int64_t>(width, static_cast<int64_t>(line.size()));
-  }
-  const bool withGrid = height > 0 && width <= MaxLevelCells / height;
-  if (withGrid) {
-    level.Width = static_cast<int32_t>(width);
-    level.Height = static_cast<int32_t>(height);
-    level.Cells.assign(static_cast<std::size_t>(width),
-                       std::vector<char>(static_cast<std::size_t>(height), ' '));
-  }
-  std::size_t y = 0;
-  for (const std::string& line : lines) {
-    if (IsMapRow(line)) {
-      if (withGrid) {
-        for (std::size_t x = 0; x < line.size(); ++x) level.Cells[x][y] = AsCell(line[x]);
-      }
-      ++y;
-      continue;
-    }
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    if (std::string* field =
-            FieldFor(level, UpperCase(Trim(std::string_view(line).substr(0, equals)))))
-      *field = Trim(std::string_view(line).substr(equals + 1));
-  }
-  Levels.push_back(std::move(level));
-  LevelCount = static_cast<int32_t>(Levels.size());
-  if (CurrentLevel < 0) CurrentLevel = 0;
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  std::vector<std::string_view> rows;
+  AddLevel(views, rows);
 }
 
 std::string_view DefaultDatabaseText() { return {DefaultDatabaseBytes, DefaultDatabaseSize}; }
 
 bool TryReadDatabaseText(std::string_view text) {
-  const std::vector<std::string> lines = SplitLines(text);
-  if (!FitsBudget(lines, text.size())) return false;
+  std::size_t levels = 0;
+  if (!FitsBudget(text, levels)) return false;
   Levels.clear();
   LevelCount = 0;
   CurrentLevel = -1;
-  std::vector<std::string> pending;
-  for (const std::string& line : lines) {
+  Levels.reserve(levels);  // no regrowth moving every level read so far
+  std::vector<std::string_view> pending, rows;
+  TLineCursor cursor(text);
+  std::string_view line;
+  while (cursor.Next(line)) {
     switch (TagOf(line)) {
       case TTag::open:
         pending.clear();
@@ -149,7 +227,7 @@ bool TryReadDatabaseText(std::string_view text) {
         break;
       case TTag::close:
         // The pending lines stay: a second closing tag reads them again.
-        AddLevelFromLines(pending);
+        AddLevel(pending, rows);
         break;
     }
   }
@@ -159,17 +237,22 @@ bool TryReadDatabaseText(std::string_view text) {
 void ReadDatabaseText(std::string_view text) { TryReadDatabaseText(text); }
 
 std::vector<std::string> DatabaseLines() {
+  std::size_t count = 0;
+  for (const TLevel& level : Levels)
+    count += 8 + static_cast<std::size_t>(std::max(0, level.Height));
   std::vector<std::string> lines;
-  std::string row;
+  lines.reserve(count);
   for (const TLevel& level : Levels) {
     lines.emplace_back(kOpenTag);
     for (int32_t y = 0; y < level.Height && level.Width > 0; ++y) {
-      row.assign(static_cast<std::size_t>(level.Width), ' ');
-      for (int32_t x = 0; x < level.Width; ++x) row[x] = level.Cells[x][y];
-      std::string trimmed = TrimRight(row);
-      if (!trimmed.empty()) lines.push_back(std::move(trimmed));
+      // Each row is built once at its right-trimmed length.
+      int32_t end = level.Width;
+      while (end > 0 && IsBlank(level.Cells[end - 1][y])) --end;
+      if (end == 0) continue;
+      std::string& row = lines.emplace_back(static_cast<std::size_t>(end), ' ');
+      for (int32_t x = 0; x < end; ++x) row[static_cast<std::size_t>(x)] = level.Cells[x][y];
     }
-    const std::pair<const char*, const std::string*> fields[] = {
+    const std::pair<std::string_view, const std::string*> fields[] = {
         {"Title=", &level.Title},
         {"Collection=", &level.Collection},
         {"Date=", &level.Date},
@@ -177,8 +260,11 @@ std::vector<std::string> DatabaseLines() {
         {"AuthorMail=", &level.AuthorMail},
         {"AuthorPage=", &level.AuthorPage}};
     for (const auto& [key, value] : fields) {
-      std::string trimmed = Trim(*value);
-      if (!trimmed.empty()) lines.push_back(key + trimmed);
+      const std::string_view trimmed = TrimmedView(*value);
+      if (trimmed.empty()) continue;
+      std::string& line = lines.emplace_back();
+      line.reserve(key.size() + trimmed.size());
+      line.append(key).append(trimmed);
     }
     lines.emplace_back(kCloseTag);
   }

@@ -1,5 +1,7 @@
 #include "play/playboard.h"
 
+#include <cstring>
+
 #include "platform/platform.h"
 
 void TPlayBoard::LoadBoard() {
@@ -20,14 +22,27 @@ char TPlayBoard::CellAt(int32_t x, int32_t y) const {
 }
 
 void TPlayBoard::FindSokoban() {
+  // The pusher that moves is the last '@' or '+' in row-major order: the lowest row holding one,
+  // and in that row the right-most. The cells are stored by column, so each column is searched
+  // along its own memory (memchr), and only from the lowest row found so far downwards.
   SokobanX = -1;
   SokobanY = -1;
-  for (int32_t y = 0; y < Board.Height; ++y) {
-    for (int32_t x = 0; x < Board.Width; ++x) {
-      const char c = Board.Cells[x][y];
-      if (c == '@' || c == '+') {
-        SokobanX = x;
-        SokobanY = y;
+  if (Board.Width <= 0 || Board.Height <= 0) return;
+  const auto height = static_cast<std::size_t>(Board.Height);
+  for (int32_t x = 0; x < Board.Width; ++x) {
+    const char* column = Board.Cells[x].data();
+    const std::size_t from = SokobanY < 0 ? 0 : static_cast<std::size_t>(SokobanY);
+    for (const char pusher : {'@', '+'}) {
+      for (std::size_t y = from; y < height;) {
+        const void* hit = std::memchr(column + y, pusher, height - y);
+        if (!hit) break;
+        y = static_cast<std::size_t>(static_cast<const char*>(hit) - column);
+        // A later column wins a tie: it comes later in its row.
+        if (static_cast<int32_t>(y) >= SokobanY) {
+          SokobanX = x;
+          SokobanY = static_cast<int32_t>(y);
+        }
+        ++y;
       }
     }
   }
@@ -83,25 +98,17 @@ void TPlayBoard::MoveSokoban(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int
 }
 
 void TPlayBoard::CheckWin() {
-  bool anyLooseBox = false, anyFreeTarget = false, anyPlacedBox = false;
+  // Any box off a target or any free target means not won, so the scan stops at the first one;
+  // memchr searches each column along its own memory.
+  if (Board.Width <= 0 || Board.Height <= 0) return;  // no cell: nothing placed
+  const auto height = static_cast<std::size_t>(Board.Height);
+  bool anyPlacedBox = false;
   for (int32_t x = 0; x < Board.Width; ++x) {
-    for (int32_t y = 0; y < Board.Height; ++y) {
-      switch (Board.Cells[x][y]) {
-        case '$':
-          anyLooseBox = true;
-          break;
-        case '.':
-          anyFreeTarget = true;
-          break;
-        case '*':
-          anyPlacedBox = true;
-          break;
-        default:
-          break;
-      }
-    }
+    const char* column = Board.Cells[x].data();
+    if (std::memchr(column, '$', height) || std::memchr(column, '.', height)) return;
+    if (!anyPlacedBox) anyPlacedBox = std::memchr(column, '*', height) != nullptr;
   }
-  if (anyLooseBox || anyFreeTarget || !anyPlacedBox) return;
+  if (!anyPlacedBox) return;
   Playing = false;
   Platform().ShowMessage("CONGRATULATIONS !");
 }
