@@ -67,33 +67,73 @@ class TempDir {
   }
 };
 
-// Runs body in a child process and answers its exit code (or 128 + the signal that ended it).
-// The child leaves with _exit, so nothing of the test program's own shutdown runs twice.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) _exit(body());
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// Lowers or raises the file size limit of this process below its hard limit. A write past the
+// soft limit fails with EFBIG instead of killing the process (SIGXFSZ is ignored), as it would
+// on a full disk.
+bool LimitFileSize(rlim_t limit) {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_FSIZE, &rl) != 0) return false;
+  rl.rlim_cur = std::min(limit, rl.rlim_max);
+  return setrlimit(RLIMIT_FSIZE, &rl) == 0;
 }
 
-// Exit codes of a child that ran one save or export.
-constexpr int kErrorShown = 10, kNoError = 11;
+// What one save or export under a file size limit left behind.
+struct TLimitedRun {
+  std::size_t limit = 0;
+  bool errorShown = false;  // exactly one error box, naming the file
+  char target = '?';        // 'o' the old bytes, 'n' the new bytes, 'x' anything else
+  std::size_t entries = 0;  // files in the folder afterwards
+};
 
-// Runs command in a child whose files may not grow beyond limit bytes; a write past it fails
-// with EFBIG instead of killing the process, as it would for a full disk.
-int UnderFileSizeLimit(rlim_t limit, TFileDialog dialog, const fs::path& target,
-                       void (*command)()) {
-  return InChild([&] {
+// Runs command once per limit in one child process, the target holding `old` before each run,
+// and answers what each run left.
+std::vector<TLimitedRun> UnderFileSizeLimits(const std::set<std::size_t>& limits,
+                                             TFileDialog dialog, void (*command)(),
+                                             const fs::path& target, const std::string& old,
+                                             const std::string& fresh) {
+  int ends[2];
+  if (pipe(ends) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
     signal(SIGXFSZ, SIG_IGN);
-    const rlimit rl{limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &rl) != 0) return 1;
-    TScopedFakePlatform platform;
-    platform.AnswerFiles(dialog, {target.string()});
-    command();
-    if (platform.Errors.size() != 1) return kNoError;
-    return platform.Errors[0].find(target.string()) != std::string::npos ? kErrorShown : 2;
-  });
+    for (std::size_t limit : limits) {
+      if (!LimitFileSize(RLIM_INFINITY)) _exit(1);
+      WriteBytes(target, old);
+      if (!LimitFileSize(limit)) _exit(1);
+      TFakePlatform platform;
+      SetPlatform(&platform);
+      platform.AnswerFiles(dialog, {target.string()});
+      command();
+      SetPlatform(nullptr);
+      if (!LimitFileSize(RLIM_INFINITY)) _exit(1);
+      const bool errorShown = platform.Errors.size() == 1 &&
+                              platform.Errors[0].find(target.string()) != std::string::npos;
+      const std::string now = ReadBytes(target);
+      const char state = now == old ? 'o' : now == fresh ? 'n' : 'x';
+      std::size_t entries = 0;
+      for ([[maybe_unused]] const auto& entry : fs::directory_iterator(target.parent_path()))
+        ++entries;
+      dprintf(ends[1], "%zu %d %c %zu\n", limit, errorShown ? 1 : 0, state, entries);
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) report.append(buffer, got);
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::vector<TLimitedRun> runs;
+  std::istringstream lines(report);
+  TLimitedRun run;
+  int shown = 0;
+  while (lines >> run.limit >> shown >> run.target >> run.entries) {
+    run.errorShown = shown != 0;
+    runs.push_back(run);
+  }
+  return runs;
 }
 
 // 0, 1, 2 ... 64, then sizes spread up to the full length, its last bytes and the full length.
@@ -152,30 +192,30 @@ TEST(FaultInjection, SaveAndExportOnAFullDiskKeepTheEarlierFileWhole) {
                                  : JoinLines(XsbLines(Levels[CurrentLevel]));
     const fs::path target = dir.Path / "kept.file";
     const std::string old = "the earlier file\r\n";
-    int runs = 0;
-    for (std::size_t limit : Limits(full.size(), c.spread)) {
-      WriteBytes(target, old);
-      const int result = UnderFileSizeLimit(limit, c.dialog, target, c.command);
-      ++runs;
-      if (limit < full.size()) {
-        ASSERT_EQ(result, kErrorShown) << c.what << " limited to " << limit << " bytes";
-        ASSERT_EQ(ReadBytes(target), old) << c.what << " limited to " << limit << " bytes";
+    const std::set<std::size_t> limits = Limits(full.size(), c.spread);
+    const std::vector<TLimitedRun> runs =
+        UnderFileSizeLimits(limits, c.dialog, c.command, target, old, full);
+    ASSERT_EQ(runs.size(), limits.size()) << c.what;
+    for (const TLimitedRun& run : runs) {
+      if (run.limit < full.size()) {
+        EXPECT_TRUE(run.errorShown) << c.what << " limited to " << run.limit << " bytes";
+        EXPECT_EQ(run.target, 'o') << c.what << " limited to " << run.limit << " bytes";
       } else {
-        ASSERT_EQ(result, kNoError) << c.what << " with room for every byte";
-        ASSERT_EQ(ReadBytes(target), full) << c.what;
+        EXPECT_FALSE(run.errorShown) << c.what << " with room for every byte";
+        EXPECT_EQ(run.target, 'n') << c.what << " with room for every byte";
       }
-      ASSERT_EQ(dir.Entries(), std::vector<fs::path>{target})
-          << c.what << " limited to " << limit << " bytes left a temporary file";
+      EXPECT_EQ(run.entries, 1u) << c.what << " limited to " << run.limit
+                                 << " bytes left a temporary file";
     }
-    std::printf("[          ] %s: %d file size limits from 0 to %zu bytes\n", c.what, runs,
+    std::printf("[          ] %s: %zu file size limits from 0 to %zu bytes\n", c.what, runs.size(),
                 full.size());
   }
 }
 
 TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   TempDir dir;
-  // About 4 MB of database text: the write itself takes long enough to be hit in the middle.
-  SetDatabase(ManyLevels(1500));
+  // About 1.5 MB of database text: the write itself takes long enough to be hit in the middle.
+  SetDatabase(ManyLevels(600));
   const std::string fresh = JoinLines(DatabaseLines());
   const fs::path target = dir.Path / "saved.lvc";
   const std::string old = "[LEVEL]\r\n#@#\r\n[/LEVEL]\r\n";
@@ -199,8 +239,11 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   std::mt19937 random(20240229u);
   int killed = 0, midWrite = 0, partial = 0, finished = 0;
   long writeMicros = 2000;
-  const int rounds = 60;
-  for (int round = 0; round <= rounds; ++round) {
+  // Each round forks a process, which the sanitizers make slow; fewer rounds still hit the
+  // middle of the write many times there.
+  const int rounds = Sanitized() ? 16 : 40;
+  // Rounds go on past the minimum until enough kills have hit the write itself.
+  for (int round = 0; round <= rounds || (partial < 5 && round <= 200); ++round) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
@@ -223,6 +266,8 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
           reaped = true;
           break;
         }
+        const timespec poll{0, 20'000};  // leaves the processor to the saving child
+        nanosleep(&poll, nullptr);
       }
     }
     const auto fromTemporary = std::chrono::steady_clock::now();
@@ -238,7 +283,7 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     }
     if (!reaped) {
       const long delay = std::uniform_int_distribution<long>(
-          0, aimAtTheWrite ? writeMicros : 4 * writeMicros)(random);
+          0, aimAtTheWrite ? writeMicros / 2 : 4 * writeMicros)(random);
       const timespec pause{delay / 1'000'000, delay % 1'000'000 * 1000};
       nanosleep(&pause, nullptr);
       kill(child, SIGKILL);
@@ -264,7 +309,7 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
       "[          ] %d saves killed (%d after the temporary file was made, %d of them "
       "with part of the bytes written), %d finished first; the write lasts about %ld us\n",
       killed, midWrite, partial, finished, writeMicros);
-  EXPECT_GE(midWrite, 5) << "too few kills landed in the middle of the write";
+  EXPECT_GE(partial, 5) << "too few kills landed in the middle of the write";
 }
 
 namespace {
