@@ -36,16 +36,16 @@ levels: deps
 	$(LEVELS_BUILD_DIR)/tools/cratefold-generate --seed $(LEVEL_SEED) --date $(LEVEL_DATE) \
 	  --jobs $(JOBS) --database resources/default.lvc --solutions tests/data/default-solutions.txt
 
-# Everything, tests included, under AddressSanitizer and UndefinedBehaviorSanitizer, then every
-# test. LeakSanitizer's verdict on the window tests is narrowed by tests/lsan.supp (see there).
+# Everything, tests included, under AddressSanitizer and UndefinedBehaviorSanitizer (any report
+# fails its test), then every test. LeakSanitizer stays on for the window tests too: Qt's
+# offscreen platform leaves nothing behind that it reports, so nothing needs suppressing.
+# CRATEFOLD_SANITIZED tells the slowest tests to take fewer rounds.
 CHECK_BUILD_DIR ?= build-check
 
 check: deps
 	cmake -S . -B $(CHECK_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCRATEFOLD_SANITIZE=ON
 	cmake --build $(CHECK_BUILD_DIR) -j$(JOBS)
 	cd $(CHECK_BUILD_DIR) && QT_QPA_PLATFORM=offscreen CRATEFOLD_SANITIZED=1 \
-	  ASAN_OPTIONS=detect_stack_use_after_return=0:abort_on_error=0 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
 # The libFuzzer harnesses of fuzz/ (clang, ASan, UBSan), each run for FUZZ_SECONDS.
