@@ -241,12 +241,13 @@ int main(int argc, char** argv) {
     else
       args.push_back(argv[i]);
   }
-  // Medians of several repetitions, with the repetitions of different benchmarks interleaved,
-  // so that a busy moment of a shared machine does not fall on one side of a ratio only.
+  // Medians of several repetitions. Each floor runs right before its figure. The repetitions are
+  // not interleaved at random: the large databases would then be read again and again between
+  // them, and the allocator's state after such a read moves the figures more than a busy
+  // machine does.
   std::string repetitions = "--benchmark_repetitions=5";
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
   std::string aggregates = "--benchmark_report_aggregates_only=true";
-  for (std::string* flag : {&repetitions, &interleave, &aggregates}) {
+  for (std::string* flag : {&repetitions, &aggregates}) {
     const std::string name = flag->substr(0, flag->find('=') + 1);
     bool given = false;
     for (char* arg : args) given = given || std::strncmp(arg, name.c_str(), name.size()) == 0;

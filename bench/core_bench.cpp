@@ -121,12 +121,15 @@ void BM_StepNearlySolved(benchmark::State& state) {
 }
 }  // namespace
 
+// Each floor runs right before its figure, and writing right after reading the same database,
+// which it then finds loaded: no database is read twice, so the heap is in the same state for
+// every repetition of a pair.
 BENCHMARK(BM_Split)->Name("split")->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read)->Name("read")->Arg(30000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Split)->Name("split")->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Read)->Name("read")->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Join)->Name("join")->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write)->Name("write")->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Split)->Name("split")->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Read)->Name("read")->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Join)->Name("join")->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Write)->Name("write")->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SplitBigLevel)->Name("split_big")->Arg(4000)->Unit(benchmark::kMillisecond);
