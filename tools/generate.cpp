@@ -66,14 +66,16 @@ TGenerateParams TierParams(uint64_t seed, int tier, int attempt) {
   }
   p.TargetsTogether = random.Below(100) < static_cast<uint32_t>(30 + tier * 70 / 29);
   p.Walled = static_cast<int>(random.Below(2));
-  if (tier >= 24) {
-    p.Boxes = random.Between(2, 4);
-    p.BlocksWide = random.Between(7, 8);
+  if (tier >= 22) {
+    // Two boxes explore a large room in full; a third now and then where the room allows.
+    p.Boxes = random.Below(4) == 0 ? 3 : 2;
+    p.BlocksWide = 8;
     p.BlocksHigh = random.Between(4, 5);
     p.TargetsTogether = true;
+    p.Walled = random.Below(4) == 0 ? 1 : 0;
   }
   p.MaxPushes = HighestPushes(tier);
-  p.PullStates = tier >= 24 ? 300'000 : 100'000;
+  p.PullStates = tier >= 22 ? 300'000 : 100'000;
   p.ProofStates = 150'000;
   return p;
 }

@@ -146,9 +146,11 @@ TEST(DefaultDatabase, IsInTheWritersFormAndHoldsPlayableLevels) {
     }
     EXPECT_EQ(pushers, 1) << level.Title;
     EXPECT_EQ(boxes, targets) << level.Title;
-    for (const std::string* field : {&level.Title, &level.Collection, &level.Date, &level.Author,
-                                     &level.AuthorMail, &level.AuthorPage})
+    for (const std::string* field : {&level.Title, &level.Collection, &level.Date, &level.Author})
       EXPECT_FALSE(field->empty()) << level.Title;
+    // The built-in levels are our own: no real address exists to give for their author.
+    EXPECT_TRUE(level.AuthorMail.empty()) << level.Title;
+    EXPECT_TRUE(level.AuthorPage.empty()) << level.Title;
   }
 }
 
