@@ -25,27 +25,29 @@ constexpr TDialogDesign kDesigns[] = {
 };
 }  // namespace
 
-TQtPlatform::TQtPlatform(QWidget* mainWindow) : QObject(mainWindow), MainWindow(mainWindow) {
-  for (std::size_t i = 0; i < Dialogs.size(); ++i) {
-    const TDialogDesign& design = kDesigns[i];
-    auto* dialog = new QFileDialog(mainWindow);
-    dialog->setObjectName(QString::fromLatin1(design.name));
-    dialog->setAcceptMode(design.mode);
-    dialog->setFileMode(design.fileMode);
-    dialog->setDefaultSuffix(QString::fromLatin1(design.suffix));
-    dialog->setNameFilter(QString::fromLatin1(design.filter));
-    dialog->setOption(QFileDialog::ReadOnly, false);
-    dialog->setSizeGripEnabled(true);
-    Dialogs[i] = dialog;
-  }
-}
+TQtPlatform::TQtPlatform(QWidget* mainWindow) : QObject(mainWindow), MainWindow(mainWindow) {}
 
 TQtPlatform::~TQtPlatform() {
   if (&Platform() == this) SetPlatform(nullptr);
 }
 
-QFileDialog* TQtPlatform::Dialog(TFileDialog dialog) const {
-  return Dialogs[static_cast<std::size_t>(dialog)];
+// Each dialog is made on its first use and then kept, so that it offers the name chosen in it
+// the last time. Making all four at start-up read folders, icons and the MIME database before
+// the first window could show, and doubled the time the program takes to start.
+QFileDialog* TQtPlatform::Dialog(TFileDialog which) const {
+  const auto index = static_cast<std::size_t>(which);
+  if (QFileDialog* existing = Dialogs[index]) return existing;
+  const TDialogDesign& design = kDesigns[index];
+  auto* dialog = new QFileDialog(MainWindow);
+  dialog->setObjectName(QString::fromLatin1(design.name));
+  dialog->setAcceptMode(design.mode);
+  dialog->setFileMode(design.fileMode);
+  dialog->setDefaultSuffix(QString::fromLatin1(design.suffix));
+  dialog->setNameFilter(QString::fromLatin1(design.filter));
+  dialog->setOption(QFileDialog::ReadOnly, false);
+  dialog->setSizeGripEnabled(true);
+  Dialogs[index] = dialog;
+  return dialog;
 }
 
 std::vector<std::string> TQtPlatform::ChooseFiles(TFileDialog which) {

@@ -24,10 +24,10 @@ class TQtPlatform : public QObject, public TPlatform {
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
 
-  // The lasting dialog objects ("openlvc", "savelvc", "openxsb", "savexsb").
+  // The lasting dialog objects ("openlvc", "savelvc", "openxsb", "savexsb"), made on first use.
   QFileDialog* Dialog(TFileDialog dialog) const;
 
  private:
   QWidget* MainWindow;
-  std::array<QFileDialog*, 4> Dialogs{};
+  mutable std::array<QFileDialog*, 4> Dialogs{};
 };
