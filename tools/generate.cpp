@@ -173,9 +173,11 @@ int main(int argc, char** argv) {
             static_cast<unsigned long long>(result.Level.ProofStates), result.Level.ProofSeconds);
       }
       if (!result.Level.Made) continue;
-      // The tier aimed at if the level fits it, else the first open tier it fits.
+      // The tier aimed at if the level fits it, else the first open tier it fits. A level may
+      // go to any harder tier but only a little way down: a large room with few pushes made
+      // for a late tier does not belong among the first small ones.
       int home = -1;
-      for (int t = 0; t < Collections; ++t) {
+      for (int t = std::max(0, result.Tier - 3); t < Collections; ++t) {
         const bool fits = pushes >= LowestPushes(t) && pushes <= HighestPushes(t) &&
                           tiers[t].size() < PerCollection;
         if (fits && (home < 0 || t == result.Tier)) home = t;
