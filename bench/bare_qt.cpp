@@ -5,41 +5,11 @@
 // for its Play window.
 
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
-#include <chrono>
-#include <cstdio>
 
-namespace {
-class TExitAfterFirstPaint : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !Seen) {
-      Seen = true;
-      // Queued, so that the paint and the flush to the window finish first.
-      QTimer::singleShot(0, [] {
-        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-        std::printf("first-paint %lld.%06lld\n", static_cast<long long>(now / 1000000),
-                    static_cast<long long>(now % 1000000));
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-      });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  bool Seen = false;
-};
-}  // namespace
+#include "platform/firstpaint.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -50,8 +20,7 @@ int main(int argc, char* argv[]) {
   child->setWindowTitle(QStringLiteral("Play"));
   QMdiSubWindow* sub = area->addSubWindow(child);
   sub->resize(480, 360);
-  if (qgetenv("CRATEFOLD_EXIT_AFTER_FIRST_PAINT") == "1")
-    child->installEventFilter(new TExitAfterFirstPaint(child));
+  if (TExitAfterFirstPaint::Requested()) child->installEventFilter(new TExitAfterFirstPaint(child));
   window.resize(640, 480);
   window.show();
   return application.exec();

@@ -8,23 +8,13 @@
 #include "files/textlines.h"
 #include "store/ufunctions.h"
 #include "tests/support/fakeplatform.h"
+#include "tests/support/files.h"
 #include "tests/support/levelbuilder.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 class XsbFiles : public ::testing::Test {
  protected:
   fs::path Dir;
