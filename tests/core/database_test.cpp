@@ -15,25 +15,6 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  fs::path Path;
-  TempDir() {
-    Path = fs::temp_directory_path() /
-           ("cratefold-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Path);
-    fs::create_directories(Path);
-  }
-  ~TempDir() { fs::remove_all(Path); }
-  std::vector<fs::path> Entries() const {
-    std::vector<fs::path> entries;
-    for (const auto& entry : fs::directory_iterator(Path)) entries.push_back(entry.path());
-    return entries;
-  }
-};
-
 int refreshes = 0;
 class RefreshCounter {
  public:

@@ -39,24 +39,6 @@ double ProcessorSeconds() {
 
 bool Sanitized() { return std::getenv("CRATEFOLD_SANITIZED") != nullptr; }
 
-class TempDir {
- public:
-  fs::path Path;
-  TempDir() {
-    Path = fs::temp_directory_path() /
-           ("cratefold-fault-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Path);
-    fs::create_directories(Path);
-  }
-  ~TempDir() { fs::remove_all(Path); }
-  std::vector<fs::path> Entries() const {
-    std::vector<fs::path> entries;
-    for (const auto& entry : fs::directory_iterator(Path)) entries.push_back(entry.path());
-    return entries;
-  }
-};
-
 // Lowers or raises the file size limit of this process below its hard limit. A write past the
 // soft limit fails with EFBIG instead of killing the process (SIGXFSZ is ignored), as it would
 // on a full disk.

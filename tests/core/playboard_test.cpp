@@ -24,22 +24,6 @@ struct Game {
   Lines Rows() const { return RowsOf(Board.Board); }
 };
 
-void Step(TPlayBoard& board, char direction) {
-  switch (direction) {
-    case 'u':
-      board.MoveUp();
-      break;
-    case 'd':
-      board.MoveDown();
-      break;
-    case 'l':
-      board.MoveLeft();
-      break;
-    case 'r':
-      board.MoveRight();
-      break;
-  }
-}
 }  // namespace
 
 // Every row of the transition table, stepping right from the pusher at x = 0.
@@ -84,7 +68,7 @@ TEST(MoveRules, TheGridEdgeBlocksAndIsNeverWritten) {
   };
   for (const Case& c : cases) {
     Game game(c.rows);
-    Step(game.Board, c.direction);
+    StepBoard(game.Board, c.direction);
     EXPECT_EQ(game.Rows(), c.after) << c.rows[0] << c.direction;
     EXPECT_EQ(game.Drawn, c.drawn) << c.rows[0] << c.direction;
   }
@@ -128,7 +112,7 @@ TEST(CheckWin, NeedsEveryBoxOnATargetAndNoFreeTarget) {
   for (const Case& c : cases) {
     Game game(c.rows);
     TScopedFakePlatform platform;
-    Step(game.Board, c.direction);
+    StepBoard(game.Board, c.direction);
     EXPECT_EQ(!game.Board.Playing, c.won) << c.what;
     EXPECT_EQ(platform.Messages.size(), c.won ? 1u : 0u) << c.what;
   }

@@ -8,6 +8,7 @@
 #include "files/levelfiles.h"
 #include "play/playboard.h"
 #include "tests/support/fakeplatform.h"
+#include "tests/support/levelbuilder.h"
 
 namespace {
 // Level number (from 1) to its solution in LURD letters, capitals for pushes.
@@ -55,22 +56,8 @@ TEST(DefaultSolutions, EveryLevelIsWonByItsSolution) {
       ASSERT_TRUE(board.Playing) << "level " << level + 1 << " won before step " << i + 1;
       const TLevel before = board.Board;
       const int32_t x = board.SokobanX, y = board.SokobanY;
-      switch (std::tolower(static_cast<unsigned char>(moves[i]))) {
-        case 'u':
-          board.MoveUp();
-          break;
-        case 'd':
-          board.MoveDown();
-          break;
-        case 'l':
-          board.MoveLeft();
-          break;
-        case 'r':
-          board.MoveRight();
-          break;
-        default:
-          FAIL() << "level " << level + 1 << ": bad letter " << moves[i];
-      }
+      ASSERT_TRUE(StepBoard(board, moves[i]))
+          << "level " << level + 1 << ": bad letter " << moves[i];
       ASSERT_FALSE(board.SokobanX == x && board.SokobanY == y)
           << "level " << level + 1 << ": step " << i + 1 << " is blocked";
       const bool pushed = BoxesMoved(before, board.Board) > 0;

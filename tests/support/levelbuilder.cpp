@@ -30,3 +30,26 @@ void SetDatabase(std::vector<TLevel> levels) {
   LevelCount = static_cast<int32_t>(Levels.size());
   CurrentLevel = LevelCount > 0 ? 0 : -1;
 }
+
+bool StepBoard(TPlayBoard& board, char letter) {
+  switch (letter) {
+    case 'u':
+    case 'U':
+      board.MoveUp();
+      return true;
+    case 'd':
+    case 'D':
+      board.MoveDown();
+      return true;
+    case 'l':
+    case 'L':
+      board.MoveLeft();
+      return true;
+    case 'r':
+    case 'R':
+      board.MoveRight();
+      return true;
+    default:
+      return false;
+  }
+}
