@@ -48,7 +48,8 @@ check: deps
 	cd $(CHECK_BUILD_DIR) && QT_QPA_PLATFORM=offscreen CRATEFOLD_SANITIZED=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
-# The libFuzzer harnesses of fuzz/ (clang, ASan, UBSan), each run for FUZZ_SECONDS.
+# The libFuzzer harnesses of fuzz/ (clang, ASan, UBSan), each run for FUZZ_SECONDS, or for
+# FUZZ_RUNS executions when that is given (FUZZ_SECONDS=0 lifts the time bound).
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZERS = database_fuzzer xsb_fuzzer block_fuzzer roundtrip_fuzzer grid_fuzzer moves_fuzzer
