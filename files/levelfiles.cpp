@@ -136,13 +136,19 @@ bool FitsBudget(std::string_view text, std::size_t& levels) {
   return true;
 }
 
-// The block reader proper, on views of the lines. `rows` is scratch space that a caller reading
-// many blocks keeps, so that it is not allocated again for every level.
-void AddLevel(std::span<const std::string_view> lines, std::vector<std::string_view>& rows) {
+// The block reader proper, on views of the lines. `rows` and `others` (the map rows and the rest)
+// are scratch space that a caller reading many blocks keeps, so that it is not allocated again
+// for every level.
+void AddLevel(std::span<const std::string_view> lines, std::vector<std::string_view>& rows,
+              std::vector<std::string_view>& others) {
   rows.clear();
+  others.clear();
   int64_t width = 0;
   for (const std::string_view line : lines) {
-    if (!IsMapRow(line)) continue;
+    if (!IsMapRow(line)) {
+      others.push_back(line);
+      continue;
+    }
     rows.push_back(line);
     width = std::max<int64_t>(width, static_cast<int64_t>(line.size()));
   }
@@ -154,7 +160,8 @@ void AddLevel(std::span<const std::string_view> lines, std::vector<std::string_v
     level.Height = static_cast<int32_t>(height);
     const auto columns = static_cast<std::size_t>(width);
     const auto cells = static_cast<std::size_t>(height);
-    level.Cells.assign(columns, std::vector<char>(cells, ' '));
+    level.Cells.reserve(columns);
+    for (std::size_t x = 0; x < columns; ++x) level.Cells.emplace_back(cells, ' ');
     // A band of rows at a time: each column is then written along a short stretch of memory
     // while the band's rows stay in the cache. Row by row, a level of thousands of rows would
     // miss the cache at every cell.
@@ -176,8 +183,7 @@ void AddLevel(std::span<const std::string_view> lines, std::vector<std::string_v
     }
   }
   // Fields in text order, so a later line of the same key wins; map rows are no field lines.
-  for (const std::string_view line : lines) {
-    if (IsMapRow(line)) continue;
+  for (const std::string_view line : others) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
     if (std::string* field = FieldFor(level, TrimmedView(line.substr(0, equals))))
@@ -201,8 +207,8 @@ int64_t BlockCellCount(const std::vector<std::string>& lines) {
 
 void AddLevelFromLines(const std::vector<std::string>& lines) {
   const std::vector<std::string_view> views(lines.begin(), lines.end());
-  std::vector<std::string_view> rows;
-  AddLevel(views, rows);
+  std::vector<std::string_view> rows, others;
+  AddLevel(views, rows, others);
 }
 
 std::string_view DefaultDatabaseText() { return {DefaultDatabaseBytes, DefaultDatabaseSize}; }
@@ -214,7 +220,7 @@ bool TryReadDatabaseText(std::string_view text) {
   LevelCount = 0;
   CurrentLevel = -1;
   Levels.reserve(levels);  // no regrowth moving every level read so far
-  std::vector<std::string_view> pending, rows;
+  std::vector<std::string_view> pending, rows, others;
   TLineCursor cursor(text);
   std::string_view line;
   while (cursor.Next(line)) {
@@ -227,7 +233,7 @@ bool TryReadDatabaseText(std::string_view text) {
         break;
       case TTag::close:
         // The pending lines stay: a second closing tag reads them again.
-        AddLevel(pending, rows);
+        AddLevel(pending, rows, others);
         break;
     }
   }
@@ -242,15 +248,26 @@ std::vector<std::string> DatabaseLines() {
     count += 8 + static_cast<std::size_t>(std::max(0, level.Height));
   std::vector<std::string> lines;
   lines.reserve(count);
+  // One level's cells row after row. Copying a column at a time keeps each column's address in
+  // a register; reading a row across the columns would look every column up again at each cell.
+  std::string grid;
   for (const TLevel& level : Levels) {
     lines.emplace_back(kOpenTag);
-    for (int32_t y = 0; y < level.Height && level.Width > 0; ++y) {
-      // Each row is built once at its right-trimmed length.
-      int32_t end = level.Width;
-      while (end > 0 && IsBlank(level.Cells[end - 1][y])) --end;
-      if (end == 0) continue;
-      std::string& row = lines.emplace_back(static_cast<std::size_t>(end), ' ');
-      for (int32_t x = 0; x < end; ++x) row[static_cast<std::size_t>(x)] = level.Cells[x][y];
+    if (level.Width > 0 && level.Height > 0) {
+      const auto width = static_cast<std::size_t>(level.Width);
+      const auto height = static_cast<std::size_t>(level.Height);
+      grid.resize(width * height);
+      for (std::size_t x = 0; x < width; ++x) {
+        const char* column = level.Cells[x].data();
+        char* cell = grid.data() + x;
+        for (std::size_t y = 0; y < height; ++y, cell += width) *cell = column[y];
+      }
+      for (std::size_t y = 0; y < height; ++y) {
+        const std::string_view row(grid.data() + y * width, width);
+        std::size_t end = width;
+        while (end > 0 && IsBlank(row[end - 1])) --end;
+        if (end > 0) lines.emplace_back(row.substr(0, end));
+      }
     }
     const std::pair<std::string_view, const std::string*> fields[] = {
         {"Title=", &level.Title},
