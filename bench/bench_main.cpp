@@ -3,6 +3,7 @@
 // which passes the start-up medians measured by bench/startup-time as --startup-ms=REAL,BARE.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <cmath>
@@ -231,6 +232,13 @@ void PrintTable(const TMedianReporter& figures, std::optional<std::pair<double, 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // glibc moves its mmap and trim thresholds as large blocks come and go, so from one run to the
+  // next the floors' line buffers were either fresh mapped pages or reused heap, and the split
+  // floor swung between 11 and 140 ms. Fixed thresholds give every figure and its floor the same
+  // heap policy in every run. Blocks of 32 MB and more are still mapped.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+
   // Our own option first: the start-up medians measured by bench/startup-time.
   std::optional<std::pair<double, double>> startup;
   std::vector<char*> args;
