@@ -12,7 +12,14 @@
 
 // No level read from a file may hold more cells than this; a file that asks for more fails
 // like an unreadable one instead of exhausting memory.
+// Fuzz builds set a lower ceiling: the same checks then run on inputs of a few kilobytes, and no
+// input can make one execution build millions of cells, which had slowed the long fuzz runs to a
+// few hundred executions a second.
+#ifdef CRATEFOLD_FUZZ_MAX_LEVEL_CELLS
+inline constexpr int64_t MaxLevelCells = CRATEFOLD_FUZZ_MAX_LEVEL_CELLS;
+#else
 inline constexpr int64_t MaxLevelCells = 16'777'216;
+#endif
 
 // Appends one level read from a block of lines (map rows hold '#', field lines '=', everything
 // else is ignored) and selects level 0 when nothing was selected. Never rejects a block. A block
