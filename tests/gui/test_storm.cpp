@@ -6,6 +6,8 @@
 // 100,000 events by default. CRATEFOLD_STORM_EVENTS sets another number; under the sanitizer
 // build (CRATEFOLD_SANITIZED set by `make check`) the default is 20,000, which keeps that run
 // within minutes while still crossing every kind of event thousands of times.
+// CRATEFOLD_STORM_SEED starts another storm than the fixed one, for runs by hand; a failure names
+// the seed, so the storm that found it can be replayed.
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -77,6 +80,12 @@ int EventCount() {
   return std::getenv("CRATEFOLD_SANITIZED") ? 20'000 : 100'000;
 }
 
+uint32_t StormSeed() {
+  if (const char* seed = std::getenv("CRATEFOLD_STORM_SEED"))
+    return static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
+  return 20'240'229u;
+}
+
 // The menu commands a storm may use: all but Exit and those that show a file dialog.
 std::vector<QAction*> MenuCommands() {
   const QStringList excluded = {"MNUFileExit", "MNUFileOpen", "MNUFileSave", "MNULevelImport",
@@ -94,7 +103,8 @@ std::vector<QAction*> MenuCommands() {
 
 class TStorm {
  public:
-  explicit TStorm(TGuiSession& session) : Session(session), Commands(MenuCommands()) {}
+  TStorm(TGuiSession& session, uint32_t seed)
+      : Session(session), Commands(MenuCommands()), Random(seed) {}
 
   // Sends one random event and says what it was.
   QString Next() {
@@ -240,7 +250,7 @@ class TStorm {
 
   TGuiSession& Session;
   std::vector<QAction*> Commands;
-  std::mt19937 Random{20'240'229u};
+  std::mt19937 Random;
   Qt::MouseButtons Held = Qt::NoButton;
 };
 }  // namespace
@@ -256,7 +266,8 @@ class TestStorm : public QObject {
     FRMMain->findChild<QAction*>(QStringLiteral("MNUViewExtraInfos"))->trigger();
     QVERIFY(FRMEditor && FRMExtraInfos);
 
-    TStorm storm(session);
+    const uint32_t seed = StormSeed();
+    TStorm storm(session, seed);
     QVERIFY(storm.CommandsUsed().size() >= 10);
     const int events = EventCount();
     QElapsedTimer timer;
@@ -270,15 +281,17 @@ class TestStorm : public QObject {
       if (i % 16 == 0) QCoreApplication::processEvents();
       const std::string fault = DatabaseFault(i % 1000 == 0);
       if (!fault.empty())
-        QFAIL(qPrintable(QStringLiteral("after event %1 (%2): %3")
+        QFAIL(qPrintable(QStringLiteral("seed %1, after event %2 (%3): %4")
+                             .arg(seed)
                              .arg(i)
                              .arg(last)
                              .arg(QString::fromStdString(fault))));
     }
     QCoreApplication::processEvents();
-    QVERIFY2(DatabaseFault(true).empty(), "at the end");
-    qInfo("storm: %d events in %.1f s, %d levels, %zu messages and %zu errors shown", events,
-          timer.elapsed() / 1000.0, LevelCount, session.Fake.Messages.size(),
+    QVERIFY2(DatabaseFault(true).empty(),
+             qPrintable(QStringLiteral("seed %1, at the end").arg(seed)));
+    qInfo("storm of seed %u: %d events in %.1f s, %d levels, %zu messages and %zu errors shown",
+          seed, events, timer.elapsed() / 1000.0, LevelCount, session.Fake.Messages.size(),
           session.Fake.Errors.size());
     for (auto kind = kinds.cbegin(); kind != kinds.cend(); ++kind)
       qInfo("  %s: %d", qPrintable(kind.key()), kind.value());
