@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -75,15 +74,11 @@ TTag TagOf(std::string_view line) {
 // line.
 class TLineCursor {
  public:
-  explicit TLineCursor(std::string_view text)
-      : Text(text), NextCr(Find('\r', 0)), NextLf(Find('\n', 0)) {}
+  explicit TLineCursor(std::string_view text) : Text(text) {}
   bool Next(std::string_view& line) {
     const std::size_t size = Text.size();
     if (Position >= size) return false;
-    // The next CR and the next LF are each looked up with memchr only once they are passed.
-    if (NextCr < Position) NextCr = Find('\r', Position);
-    if (NextLf < Position) NextLf = Find('\n', Position);
-    std::size_t end = std::min(NextCr, NextLf);
+    std::size_t end = FindLineEnd(Text, Position);
     line = Text.substr(Position, end - Position);
     if (end + 1 < size && Text[end] == '\r' && Text[end + 1] == '\n') ++end;
     Position = end + 1;
@@ -91,14 +86,8 @@ class TLineCursor {
   }
 
  private:
-  std::size_t Find(char c, std::size_t from) const {
-    const void* at = std::memchr(Text.data() + from, c, Text.size() - from);
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - Text.data()) : Text.size();
-  }
-
   std::string_view Text;
   std::size_t Position = 0;
-  std::size_t NextCr, NextLf;  // positions of the next CR and LF at or after a past Position
 };
 
 // Everything a database text asks the block reader to build, measured without building it, and

@@ -2,10 +2,13 @@
 
 // Level texts are 8-bit bytes: nothing here converts, adds or recognises a byte-order mark.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The position of the first CR or LF at or after `from`, or the text's size when there is none.
+std::size_t FindLineEnd(std::string_view text, std::size_t from);
 // Splits at CR LF, at a lone CR and at a lone LF. A last line without a line end is still a
 // line; an empty text gives no line.
 std::vector<std::string> SplitLines(std::string_view text);

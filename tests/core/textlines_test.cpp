@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using Lines = std::vector<std::string>;
 
 TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLf) {
@@ -21,6 +23,34 @@ TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLf) {
       {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
+// The line-end search reads several bytes at a time and hands long lines to memchr; wherever the
+// line end falls against those steps, and whatever bytes stand before it, it must find the same
+// byte as a plain search. Bytes 0x8A and 0x8D share their low seven bits with LF and CR.
+TEST(FindLineEnd, FindsTheFirstCrOrLfFromEveryStart) {
+  const char fillers[] = {'#', ' ', '\t', '\x01', '\x0c', '\x0e', '\x8a', '\x8d', '\xff', '\0'};
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(static_cast<std::size_t>(pick(160)), '#');
+    for (char& c : text) c = fillers[pick(pick(2) == 0 ? 1 : sizeof fillers)];
+    // Zero to three line ends, anywhere, so that texts without any are tested too.
+    for (int ends = pick(4); ends > 0 && !text.empty(); --ends)
+      text[static_cast<std::size_t>(pick(static_cast<int>(text.size())))] = pick(2) ? '\r' : '\n';
+    for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+      const std::size_t expected = from >= text.size()
+                                       ? text.size()
+                                       : std::min(text.find_first_of("\r\n", from), text.size());
+      ASSERT_EQ(FindLineEnd(text, from), expected) << "round " << round << ", from " << from;
+    }
+  }
+}
+
+TEST(SplitLines, CutsLongLinesWhole) {
+  const std::string row(1000, '#');
+  EXPECT_EQ(SplitLines(row + "\r\n" + row + "\r" + row + "\n\t" + row),
+            (Lines{row, row, row, "\t" + row}));
 }
 
 TEST(JoinLines, PutsCrLfAfterEveryLine) {
