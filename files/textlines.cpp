@@ -1,46 +1,53 @@
 #include "files/textlines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Bit 7 of every byte of `word` that is below 14 (CR is 13, LF is 10). Only the lowest marked byte
+// is sure to be such a byte, as the subtraction's borrow may mark a byte above it.
+constexpr uint64_t Below14(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  return (word - 14 * kOnes) & ~word & kHighBits;
+}
+
+uint64_t Load(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
 }  // namespace
 
-// Most lines of a level text are short. Their bytes are tested eight at a time for a byte below
-// 14 (CR is 13, LF is 10), so that CR and LF are found in one pass; the lowest byte the test marks
-// is exactly the first such byte, and a tab or another control byte is stepped over. Past the
-// first 64 bytes of a line memchr takes over, being faster on long stretches.
+// CR and LF in one pass, sixteen bytes a step: looking for each with its own memchr reads a CR LF
+// text twice, and a memchr for one kind of line end that runs ahead to the end of a text without
+// that kind makes reading quadratic. A tab or another control byte below 14 is stepped over.
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
   const char* const data = text.data();
   const std::size_t size = text.size();
-  if (from >= size) return size;
-  std::size_t i = from;
-  const std::size_t shortEnd = size - from > 64 ? from + 64 : size;
+  std::size_t i = std::min(from, size);
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHighBits = 0x8080808080808080u;
-    while (shortEnd - i >= 8) {
-      uint64_t word;
-      std::memcpy(&word, data + i, sizeof word);
-      const uint64_t below14 = (word - 14 * kOnes) & ~word & kHighBits;
-      if (below14 == 0) {
-        i += 8;
+    while (size - i >= 16) {
+      const uint64_t low = Below14(Load(data + i));
+      const uint64_t high = Below14(Load(data + i + 8));
+      if ((low | high) == 0) {
+        i += 16;
         continue;
       }
-      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(below14)) / 8;
+      const std::size_t at =
+          i +
+          static_cast<std::size_t>(low ? std::countr_zero(low) : 64 + std::countr_zero(high)) / 8;
       if (data[at] == '\r' || data[at] == '\n') return at;
       i = at + 1;
     }
   }
-  for (; i < shortEnd; ++i)
+  for (; i < size; ++i)
     if (data[i] == '\r' || data[i] == '\n') return i;
-  if (i == size) return size;
-  const auto* lf = static_cast<const char*>(std::memchr(data + i, '\n', size - i));
-  const std::size_t lfAt = lf ? static_cast<std::size_t>(lf - data) : size;
-  const auto* cr = static_cast<const char*>(std::memchr(data + i, '\r', lfAt - i));
-  return cr ? static_cast<std::size_t>(cr - data) : lfAt;
+  return size;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 
 using Lines = std::vector<std::string>;
@@ -25,9 +26,9 @@ TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLf) {
   for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }
 
-// The line-end search reads several bytes at a time and hands long lines to memchr; wherever the
-// line end falls against those steps, and whatever bytes stand before it, it must find the same
-// byte as a plain search. Bytes 0x8A and 0x8D share their low seven bits with LF and CR.
+// The line-end search reads sixteen bytes at a time; wherever the line end falls against those
+// steps, and whatever bytes stand before it, it must find the same byte as a plain search. Bytes
+// 0x8A and 0x8D share their low seven bits with LF and CR.
 TEST(FindLineEnd, FindsTheFirstCrOrLfFromEveryStart) {
   const char fillers[] = {'#', ' ', '\t', '\x01', '\x0c', '\x0e', '\x8a', '\x8d', '\xff', '\0'};
   std::mt19937 random(7);
@@ -51,6 +52,22 @@ TEST(SplitLines, CutsLongLinesWhole) {
   const std::string row(1000, '#');
   EXPECT_EQ(SplitLines(row + "\r\n" + row + "\r" + row + "\n\t" + row),
             (Lines{row, row, row, "\t" + row}));
+}
+
+// A search that looks ahead for one kind of line end must not look all the way to the end of the
+// text on every line: a text of long lines with lone CRs, or with lone LFs, would then cost time
+// quadratic in its size (here about 5 * 10^11 bytes read).
+TEST(SplitLines, TakesLinearTimeWhateverTheLineEnds) {
+  const std::string row(100, '#');
+  for (const char end : {'\r', '\n'}) {
+    std::string text;
+    for (int i = 0; i < 100'000; ++i) (text += row) += end;
+    const auto start = std::chrono::steady_clock::now();
+    const Lines lines = SplitLines(text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(lines.size(), 100'000u);
+    EXPECT_LT(elapsed, std::chrono::seconds(2)) << int(end);
+  }
 }
 
 TEST(JoinLines, PutsCrLfAfterEveryLine) {
