@@ -69,27 +69,6 @@ TTag TagOf(std::string_view line) {
   return TTag::none;
 }
 
-// The lines of a text exactly as SplitLines cuts them (CR LF, lone CR, lone LF; a last line
-// without a line end is still a line), as views into the text: reading a database copies no
-// line.
-class TLineCursor {
- public:
-  explicit TLineCursor(std::string_view text) : Text(text) {}
-  bool Next(std::string_view& line) {
-    const std::size_t size = Text.size();
-    if (Position >= size) return false;
-    std::size_t end = FindLineEnd(Text, Position);
-    line = Text.substr(Position, end - Position);
-    if (end + 1 < size && Text[end] == '\r' && Text[end + 1] == '\n') ++end;
-    Position = end + 1;
-    return true;
-  }
-
- private:
-  std::string_view Text;
-  std::size_t Position = 0;
-};
-
 // Everything a database text asks the block reader to build, measured without building it, and
 // the number of levels it yields. Closing tags without opening ones hand the same lines to the
 // reader again and again, so a small hostile text could otherwise demand quadratic time and

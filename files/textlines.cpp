@@ -52,14 +52,9 @@ std::size_t FindLineEnd(std::string_view text, std::size_t from) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
-  const std::size_t size = text.size();
-  std::size_t start = 0;
-  while (start < size) {
-    std::size_t end = FindLineEnd(text, start);
-    lines.emplace_back(text.substr(start, end - start));
-    if (end + 1 < size && text[end] == '\r' && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  TLineCursor cursor(text);
+  std::string_view line;
+  while (cursor.Next(line)) lines.emplace_back(line);
   return lines;
 }
 

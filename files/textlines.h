@@ -9,8 +9,30 @@
 
 // The position of the first CR or LF at or after `from`, or the text's size when there is none.
 std::size_t FindLineEnd(std::string_view text, std::size_t from);
-// Splits at CR LF, at a lone CR and at a lone LF. A last line without a line end is still a
-// line; an empty text gives no line.
+
+// The lines of a text as views into it, so that walking millions of lines copies none. A line ends
+// at CR LF, at a lone CR or at a lone LF; a last line without a line end is still a line, and an
+// empty text has no line.
+class TLineCursor {
+ public:
+  explicit TLineCursor(std::string_view text) : Text(text) {}
+  // The next line, or false after the last one.
+  bool Next(std::string_view& line) {
+    const std::size_t size = Text.size();
+    if (Position >= size) return false;
+    std::size_t end = FindLineEnd(Text, Position);
+    line = Text.substr(Position, end - Position);
+    if (end + 1 < size && Text[end] == '\r' && Text[end + 1] == '\n') ++end;
+    Position = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view Text;
+  std::size_t Position = 0;
+};
+
+// The lines of TLineCursor, copied.
 std::vector<std::string> SplitLines(std::string_view text);
 // CR LF after every line, the last one included; no line gives an empty text.
 std::string JoinLines(const std::vector<std::string>& lines);

@@ -25,17 +25,13 @@ std::vector<std::string> XsbBlock(std::string_view text) {
 // lines is copied.
 int64_t XsbCellCount(std::string_view text) {
   int64_t width = 0, height = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
+  TLineCursor cursor(text);
+  std::string_view line;
+  while (cursor.Next(line)) {
     if (line.find('#') != std::string_view::npos) {
       ++height;
       width = std::max<int64_t>(width, static_cast<int64_t>(line.size()));
     }
-    start = end + 1;
-    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
   }
   return width * height;
 }
