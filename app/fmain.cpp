@@ -13,15 +13,16 @@
 #include <chrono>
 
 #include "files/levelfiles.h"
-#include "platform/qtplatform.h"
-#include "platform/qtwidgets.h"
+#include "gui/qtplatform.h"
+#include "gui/qtwidgets.h"
+#include "platform/platform.h"
 #include "store/ufunctions.h"
+#include "windows/fabout.h"
+#include "windows/feditor.h"
+#include "windows/fextrainfos.h"
+#include "windows/fplay2d.h"
 
 TFRMMain* FRMMain = nullptr;
-TFRMPlay* FRMPlay = nullptr;
-TFRMEditor* FRMEditor = nullptr;
-TFRMExtraInfos* FRMExtraInfos = nullptr;
-TFRMAbout* FRMAbout = nullptr;
 
 namespace {
 enum class TTileMode { Horizontal, Vertical };
@@ -68,7 +69,60 @@ void ArrangeIcons(QMdiArea* area) {
 
 TTileMode tileMode = TTileMode::Horizontal;
 int childrenPlaced = 0;
+
+// The one way a child window comes to be: an open form is raised; otherwise a new one gets its
+// subwindow at the designed size, its owner, and a form pointer that is cleared when the form is
+// destroyed (by closing its subwindow, by its owner going, or at the end). Answers the new form,
+// for the caller to wire, or nullptr when an open one was raised.
+template <class TForm>
+TForm* OpenChild(TForm*& form, QObject* owner) {
+  if (form) {
+    RaiseChildWindow(form);
+    return nullptr;
+  }
+  auto* created = new TForm();
+  form = created;
+  // Compared as an address: the form is being destroyed when this runs.
+  QObject::connect(created, &QObject::destroyed,
+                   [&form, address = static_cast<const void*>(created)] {
+                     if (static_cast<const void*>(form) == address) form = nullptr;
+                   });
+  ShowChildWindow(created, TForm::DesignSize(), owner);
+  return created;
+}
 }  // namespace
+
+void OpenPlayWindow(QObject* owner) {
+  TFRMPlay* play = OpenChild(FRMPlay, owner);
+  if (!play) return;
+  QObject::connect(play, &TFRMPlay::EditRequested, play, [play] { OpenEditorWindow(play); });
+  QObject::connect(play, &TFRMPlay::ExtraInfosRequested, play,
+                   [play] { OpenExtraInfosWindow(play); });
+  play->setFocus();
+}
+
+void OpenEditorWindow(QObject* owner) {
+  TFRMEditor* editor = OpenChild(FRMEditor, owner);
+  if (!editor) return;
+  // The one opening command that also reloads: the Play window starts afresh from the edit.
+  QObject::connect(editor, &TFRMEditor::PlayRequested, editor, [editor] {
+    if (FRMPlay) FRMPlay->ReloadLevel();
+    OpenPlayWindow(editor);
+  });
+  QObject::connect(editor, &TFRMEditor::ExtraInfosRequested, editor,
+                   [editor] { OpenExtraInfosWindow(editor); });
+}
+
+void OpenExtraInfosWindow(QObject* owner) { OpenChild(FRMExtraInfos, owner); }
+
+void OpenAboutWindow(QObject* owner) { OpenChild(FRMAbout, owner); }
+
+void NewLevel() {
+  AddNewLevel();
+  OpenEditorWindow(FRMMain);
+  RefreshViews();
+  Platform().ShowMessage("You now work on a new level.\r\nDon't forget to save your changes.");
+}
 
 void CreateStartupWindows() {
   FRMMain = new TFRMMain();

@@ -1,24 +1,20 @@
 #pragma once
 
-// The main frame window and the rules every child window follows.
+// The main frame window: the menus, the MDI area, and the one place where child windows are
+// created, raised and wired to each other. The children never include this header; a child
+// that wants another window says so by a signal, which the frame connects when it creates it.
 
 #include <QMainWindow>
 #include <QSize>
+
+#include "windows/forms.h"
 
 class QMdiArea;
 class QMdiSubWindow;
 class TQtPlatform;
 
 class TFRMMain;
-class TFRMPlay;
-class TFRMEditor;
-class TFRMExtraInfos;
-class TFRMAbout;
 extern TFRMMain* FRMMain;
-extern TFRMPlay* FRMPlay;
-extern TFRMEditor* FRMEditor;
-extern TFRMExtraInfos* FRMExtraInfos;
-extern TFRMAbout* FRMAbout;
 
 // Start-up steps 2 and 3: the main window (which loads the default database and seeds the
 // generator), then the Play window owned by the application. Shared by main() and the tests.
@@ -47,17 +43,16 @@ class TFRMMain : public QMainWindow {
 // Child windows. A form is a QWidget named after its form ("FRMEditor") that lives in its own
 // subwindow of the frame. ShowChildWindow puts a freshly created form there, gives its client
 // area the designed size, shows it, and ties its life to owner: when owner is destroyed the form
-// is destroyed too (nullptr: it lives until it is closed or the program ends). Closing the
-// subwindow destroys the form, whose destructor clears its global reference.
+// is destroyed too (nullptr: it lives until it is closed or the program ends).
 QMdiSubWindow* ShowChildWindow(QWidget* form, QSize clientSize, QObject* owner);
 // Restores a minimised or maximised child to its normal state and brings it to the front.
 void RaiseChildWindow(QWidget* form);
 
-// The open-or-raise commands. Each raises the window when its global reference is set and
-// otherwise creates it with the owner given; each is defined beside its window.
-void OpenPlayWindow(QObject* owner);        // play/fplay2d.cpp
-void OpenEditorWindow(QObject* owner);      // editor/feditor.cpp
-void OpenExtraInfosWindow(QObject* owner);  // windows/fextrainfos.cpp
-void OpenAboutWindow(QObject* owner);       // windows/fabout.cpp
+// The open-or-raise commands. Each raises the window when its form pointer is set and otherwise
+// creates it with the owner given; the pointer is cleared when the form is destroyed.
+void OpenPlayWindow(QObject* owner);
+void OpenEditorWindow(QObject* owner);
+void OpenExtraInfosWindow(QObject* owner);
+void OpenAboutWindow(QObject* owner);
 // Level > New: appends the template level, selects it, opens the Editor on it.
-void NewLevel();  // editor/newlevel.cpp
+void NewLevel();

@@ -3,10 +3,10 @@
 #include <QPixmap>
 
 #include "app/fmain.h"
-#include "platform/firstpaint.h"
-#include "platform/qtwidgets.h"
-#include "play/fplay2d.h"
-#include "play/tiles.h"
+#include "gui/firstpaint.h"
+#include "gui/qtwidgets.h"
+#include "gui/tiles.h"
+#include "windows/fplay2d.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

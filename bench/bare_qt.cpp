@@ -9,7 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "platform/firstpaint.h"
+#include "gui/firstpaint.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/fmain.h"
-#include "platform/qtwidgets.h"
+#include "gui/qtwidgets.h"
 
 namespace {
 struct TFigure {

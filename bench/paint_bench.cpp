@@ -15,11 +15,11 @@
 #include "app/fmain.h"
 #include "bench/benchdata.h"
 #include "bench/generate.h"
-#include "editor/feditor.h"
+#include "gui/tiles.h"
 #include "platform/platform.h"
-#include "play/fplay2d.h"
-#include "play/tiles.h"
 #include "store/ufunctions.h"
+#include "windows/feditor.h"
+#include "windows/fplay2d.h"
 
 namespace {
 constexpr int kTile = 16;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/fileio.h"
+#include "files/leveltexts.h"
 #include "files/textlines.h"
 #include "platform/platform.h"
 #include "store/ufunctions.h"
@@ -34,27 +35,6 @@ std::string_view TrimmedView(std::string_view s) {
   while (begin < end && IsBlank(s[begin])) ++begin;
   while (end > begin && IsBlank(s[end - 1])) --end;
   return s.substr(begin, end - begin);
-}
-
-// Whether a trimmed key, upper-cased as UpperCase does (a..z only), is `upper`.
-bool KeyIs(std::string_view key, std::string_view upper) {
-  if (key.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    char c = key[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
-std::string* FieldFor(TLevel& level, std::string_view key) {
-  if (KeyIs(key, "TITLE")) return &level.Title;
-  if (KeyIs(key, "COLLECTION")) return &level.Collection;
-  if (KeyIs(key, "DATE")) return &level.Date;
-  if (KeyIs(key, "AUTHOR")) return &level.Author;
-  if (KeyIs(key, "AUTHORMAIL")) return &level.AuthorMail;
-  if (KeyIs(key, "AUTHORPAGE")) return &level.AuthorPage;
-  return nullptr;
 }
 
 constexpr std::string_view kOpenTag = "[LEVEL]";
@@ -154,7 +134,7 @@ void AddLevel(std::span<const std::string_view> lines, std::vector<std::string_v
   for (const std::string_view line : others) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    if (std::string* field = FieldFor(level, TrimmedView(line.substr(0, equals))))
+    if (std::string* field = LevelTextFor(level, TrimmedView(line.substr(0, equals))))
       field->assign(TrimmedView(line.substr(equals + 1)));
   }
   Levels.push_back(std::move(level));
@@ -237,23 +217,22 @@ std::vector<std::string> DatabaseLines() {
         if (end > 0) lines.emplace_back(row.substr(0, end));
       }
     }
-    const std::pair<std::string_view, const std::string*> fields[] = {
-        {"Title=", &level.Title},
-        {"Collection=", &level.Collection},
-        {"Date=", &level.Date},
-        {"Author=", &level.Author},
-        {"AuthorMail=", &level.AuthorMail},
-        {"AuthorPage=", &level.AuthorPage}};
-    for (const auto& [key, value] : fields) {
-      const std::string_view trimmed = TrimmedView(*value);
+    for (const TLevelText& text : LevelTexts) {
+      const std::string_view trimmed = TrimmedView(level.*text.Member);
       if (trimmed.empty()) continue;
       std::string& line = lines.emplace_back();
-      line.reserve(key.size() + trimmed.size());
-      line.append(key).append(trimmed);
+      line.reserve(text.Key.size() + 1 + trimmed.size());
+      line.append(text.Key).append(1, '=').append(trimmed);
     }
     lines.emplace_back(kCloseTag);
   }
   return lines;
+}
+
+void AddNewLevel() {
+  // A walled room with the pusher in the middle: something to paint on at once.
+  AddLevelFromLines({"#######", "#     #", "#     #", "#  @  #", "#     #", "#     #", "#######"});
+  CurrentLevel = LevelCount - 1;
 }
 
 void LoadDefaultDatabase() { ReadDatabaseText(DefaultDatabaseText()); }

@@ -45,6 +45,10 @@ std::vector<std::string> XsbLines(const TLevel& level);
 // Appends one level read from an XSB text, every ':' taken as '='.
 void ReadXsbText(std::string_view text);
 
+// The data step of Level > New: appends the template level (a 7 x 7 walled room with the pusher
+// in its middle) and selects it. No refresh; the frame opens the Editor and refreshes.
+void AddNewLevel();
+
 void LoadDefaultDatabase();    // replaces the database; no refresh
 void ReloadDefaultDatabase();  // after a confirmation, LoadDefaultDatabase then RefreshViews
 // File > Open. The whole file is read first: a file that cannot be read leaves the database,

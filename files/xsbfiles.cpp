@@ -2,6 +2,7 @@
 
 #include "files/fileio.h"
 #include "files/levelfiles.h"
+#include "files/leveltexts.h"
 #include "files/textlines.h"
 #include "platform/platform.h"
 #include "store/ufunctions.h"
@@ -45,14 +46,9 @@ std::vector<std::string> XsbLines(const TLevel& level) {
     for (int32_t x = 0; x < level.Width; ++x) row[x] = level.Cells[x][y];
     lines.push_back(TrimRight(row));
   }
-  const std::pair<const char*, const std::string*> fields[] = {{"Title: ", &level.Title},
-                                                               {"Collection: ", &level.Collection},
-                                                               {"Date: ", &level.Date},
-                                                               {"Author: ", &level.Author},
-                                                               {"AuthorMail: ", &level.AuthorMail},
-                                                               {"AuthorPage: ", &level.AuthorPage}};
-  for (const auto& [label, value] : fields) {
-    if (!value->empty()) lines.push_back(label + *value);
+  for (const TLevelText& text : LevelTexts) {
+    const std::string& value = level.*text.Member;
+    if (!value.empty()) lines.push_back(std::string(text.Key) + ": " + value);
   }
   return lines;
 }
@@ -83,9 +79,7 @@ void ExportXsbLevel() {
   if (!IsLevelSelected()) return;
   AutoAdjust();
   TLevel& level = Levels[CurrentLevel];
-  for (std::string* field : {&level.Title, &level.Collection, &level.Date, &level.Author,
-                             &level.AuthorMail, &level.AuthorPage})
-    *field = Trim(*field);
+  TrimLevelTexts(level);
   const std::vector<std::string> files = Platform().ChooseFiles(TFileDialog::savexsb);
   if (files.empty()) return;
   std::string error;

@@ -1,5 +1,6 @@
-// Reshaping the grid of the selected level. Every routine keeps Cells at exactly Width columns
-// of Height cells, and none touches a cell that a grid with one dimension 0 does not have.
+// The grid of the selected level: reading and painting one cell, and reshaping it. Every routine
+// keeps Cells at exactly Width columns of Height cells, and none touches a cell that a grid with
+// one dimension 0 does not have.
 
 #include <algorithm>
 
@@ -10,6 +11,14 @@ namespace {
 TLevel* Selected() { return IsLevelSelected() ? &Levels[CurrentLevel] : nullptr; }
 
 bool HasCells(const TLevel& level) { return level.Width > 0 && level.Height > 0; }
+
+// Width and Height are the authority on the grid; the vector sizes are checked as well so that
+// a cell outside the grid is never read or written whatever state the level is in.
+bool HasCell(const TLevel& level, int32_t x, int32_t y) {
+  return x >= 0 && y >= 0 && x < level.Width && y < level.Height &&
+         static_cast<std::size_t>(x) < level.Cells.size() &&
+         static_cast<std::size_t>(y) < level.Cells[x].size();
+}
 
 bool ColumnEmpty(const TLevel& level, int32_t x) {
   if (!HasCells(level)) return true;
@@ -26,6 +35,19 @@ bool RowEmpty(const TLevel& level, int32_t y) {
   return true;
 }
 }  // namespace
+
+std::optional<char> SelectedCell(int32_t x, int32_t y) {
+  const TLevel* level = Selected();
+  if (!level || !HasCell(*level, x, y)) return std::nullopt;
+  return level->Cells[x][y];
+}
+
+bool PutSelectedCell(int32_t x, int32_t y, char cell) {
+  TLevel* level = Selected();
+  if (!level || !HasCell(*level, x, y)) return false;
+  level->Cells[x][y] = cell;
+  return true;
+}
 
 bool IsLeftColumnEmpty() {
   const TLevel* level = Selected();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The open windows register these while they exist; RefreshViews calls each one that is set,
 // always in this order: Play, Editor, Extra Infos.
@@ -41,6 +42,12 @@ void ShiftDown();     // adds a row at the bottom first when blocked, then moves
 // Trims the grid to the smallest rectangle holding every non-blank cell. A grid without any
 // non-blank cell (a 0 x 0 one included) is left as it is.
 void AutoAdjust();
+
+// One cell of the selected level, as the Editor's mouse reads and paints it. Outside the grid, or
+// with no level selected, there is no cell: SelectedCell answers nothing and PutSelectedCell
+// writes nothing and answers false.
+std::optional<char> SelectedCell(int32_t x, int32_t y);
+bool PutSelectedCell(int32_t x, int32_t y, char cell);
 
 // Shows "+++ WORK IN PROGRESS +++" and changes nothing.
 void WorkInProgress();

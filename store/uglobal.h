@@ -22,5 +22,8 @@ extern std::vector<TLevel> Levels;
 extern int32_t LevelCount;
 extern int32_t CurrentLevel;
 
+// One of the seven characters a stored cell may hold.
+bool IsCellCharacter(char c);
+
 // True when some level is selected: LevelCount > 0 and 0 <= CurrentLevel < LevelCount.
 bool IsLevelSelected();

@@ -1,39 +1,25 @@
 #include "windows/extrainfospictures.h"
 
-#include <QColor>
 #include <QPainter>
 #include <QPen>
 
+#include "gui/pixelkit.h"
+
 namespace {
-// The classic sixteen colours; pictures use nothing else, so they look like the rest of the
-// tool bars and stay crisp (no antialiasing, which would mix in colours of its own).
-const QColor Olive(128, 128, 0);
-const QColor Black(0, 0, 0);
-const QColor White(255, 255, 255);
-const QColor Grey(128, 128, 128);
-const QColor SilverGrey(192, 192, 192);
-const QColor Maroon(128, 0, 0);
-const QColor Red(255, 0, 0);
-const QColor Green(0, 128, 0);
-const QColor Lime(0, 255, 0);
-const QColor Navy(0, 0, 128);
-const QColor Blue(0, 0, 255);
-const QColor Yellow(255, 255, 0);
+// The classic sixteen colours only, and no antialiasing (which would mix in colours of its own),
+// so that these look like the rest of the tool bars and stay crisp.
+using namespace Colour;
 
-QImage Ground() {
-  QImage image(16, 16, QImage::Format_RGB32);
-  image.fill(Olive);
-  return image;
-}
+QImage Ground() { return Canvas(16, 16, Olive); }
 
-void Line(QPainter& painter, const QColor& colour, int x1, int y1, int x2, int y2) {
-  painter.setPen(QPen(colour, 1));
+void Line(QPainter& painter, QRgb colour, int x1, int y1, int x2, int y2) {
+  painter.setPen(QPen(QColor(colour), 1));
   painter.drawLine(x1, y1, x2, y2);
 }
 
-void Box(QPainter& painter, const QColor& border, const QColor& fill, int x, int y, int w, int h) {
+void Box(QPainter& painter, QRgb border, QRgb fill, int x, int y, int w, int h) {
   painter.fillRect(x, y, w, h, fill);
-  painter.setPen(QPen(border, 1));
+  painter.setPen(QPen(QColor(border), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(x, y, w - 1, h - 1);
 }
@@ -47,15 +33,15 @@ QImage UpdatePicture() {
   for (int y = 7; y <= 13; y += 2) Line(painter, Grey, 3, y, 8, y);
   // The pencil, from its point on the sheet up to the hand.
   Line(painter, Black, 4, 12, 4, 12);
-  Line(painter, SilverGrey, 5, 11, 5, 11);
+  Line(painter, Silver, 5, 11, 5, 11);
   Line(painter, Yellow, 6, 10, 11, 5);
   Line(painter, Yellow, 6, 11, 11, 6);
   Line(painter, Black, 6, 9, 11, 4);
   Line(painter, Black, 7, 11, 12, 6);
   Line(painter, Red, 12, 3, 13, 3);
   // The hand closing round the pencil's end: a fist with its knuckles and thumb.
-  painter.setPen(QPen(Black, 1));
-  painter.setBrush(White);
+  painter.setPen(QPen(QColor(Black), 1));
+  painter.setBrush(QColor(White));
   painter.drawEllipse(9, 0, 6, 7);
   painter.setBrush(Qt::NoBrush);
   Line(painter, Grey, 12, 2, 14, 2);
@@ -69,7 +55,7 @@ QImage ApplyPicture() {
   QImage image = Ground();
   QPainter painter(&image);
   for (int shift = 0; shift < 3; ++shift) {
-    const QColor& colour = shift == 0 ? Lime : Green;
+    QRgb colour = shift == 0 ? Lime : Green;
     Line(painter, colour, 2, 7 + shift, 5, 10 + shift);
     Line(painter, colour, 5, 10 + shift, 13, 2 + shift);
   }
@@ -81,10 +67,10 @@ QImage CancelPicture() {
   // Two strokes, two pixels thick, crossing in the middle.
   for (int i = 0; i < 10; ++i) {
     const int y = 3 + i;
-    image.setPixelColor(3 + i, y, Maroon);
-    image.setPixelColor(4 + i, y, Maroon);
-    image.setPixelColor(12 - i, y, Maroon);
-    image.setPixelColor(11 - i, y, Maroon);
+    image.setPixel(3 + i, y, Maroon);
+    image.setPixel(4 + i, y, Maroon);
+    image.setPixel(12 - i, y, Maroon);
+    image.setPixel(11 - i, y, Maroon);
   }
   return image;
 }
@@ -98,7 +84,7 @@ QImage SendMailPicture() {
   Line(painter, Black, 8, 8, 13, 4);
   Line(painter, Grey, 2, 11, 5, 8);
   Line(painter, Grey, 13, 11, 10, 8);
-  Line(painter, SilverGrey, 2, 12, 13, 12);
+  Line(painter, Silver, 2, 12, 13, 12);
   return image;
 }
 

@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <QStringList>
 
-#include "app/fmain.h"
-#include "platform/qtwidgets.h"
+#include "gui/qtwidgets.h"
 
 QString AboutText() {
   // The project speaks for itself: no person's name and no private contact details.
@@ -46,7 +45,7 @@ class TCentredLabel : public QLabel {
 TFRMAbout::TFRMAbout(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FRMAbout"));
   setWindowTitle(QStringLiteral("About"));
-  resize(472, 333);
+  resize(DesignSize());
 
   QFont font = WindowFont();
   setFont(font);
@@ -67,20 +66,9 @@ TFRMAbout::TFRMAbout(QWidget* parent) : QWidget(parent) {
   LBLAbout->setText(AboutText());
 }
 
-TFRMAbout::~TFRMAbout() {
-  if (FRMAbout == this) FRMAbout = nullptr;
-}
+TFRMAbout::~TFRMAbout() = default;
 
 void TFRMAbout::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LBLAbout->setGeometry(rect());
-}
-
-void OpenAboutWindow(QObject* owner) {
-  if (FRMAbout) {
-    RaiseChildWindow(FRMAbout);
-    return;
-  }
-  FRMAbout = new TFRMAbout();
-  ShowChildWindow(FRMAbout, QSize(472, 333), owner);
 }

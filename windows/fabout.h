@@ -2,7 +2,11 @@
 
 // The About window: the program's name, version and date and the contact lines, as centred
 // silver text on black. It takes no input.
+//
+// The frame creates the form and puts it in a subwindow, owned by the frame (Help > About); it
+// registers no view hook, since nothing it shows depends on the levels.
 
+#include <QSize>
 #include <QWidget>
 
 class QLabel;
@@ -16,6 +20,9 @@ class TFRMAbout : public QWidget {
  public:
   explicit TFRMAbout(QWidget* parent = nullptr);  // FormCreate
   ~TFRMAbout() override;                          // FormDestroy
+
+  // The client size the form is designed for.
+  static constexpr QSize DesignSize() { return {472, 333}; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

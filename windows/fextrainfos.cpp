@@ -6,17 +6,16 @@
 #include <QValidator>
 #include <string>
 
-#include "app/fmain.h"
-#include "files/textlines.h"
-#include "platform/qtwidgets.h"
+#include "files/leveltexts.h"
+#include "gui/qtwidgets.h"
+#include "gui/toolbar.h"
 #include "store/ufunctions.h"
 #include "store/uglobal.h"
 #include "windows/extrainfospictures.h"
 
 namespace {
 // Design sizes: the edit boxes keep their right margin as the window widens or narrows.
-constexpr int ButtonBarHeight = 24;
-constexpr int DesignWidth = 312;
+constexpr int DesignWidth = TFRMExtraInfos::DesignSize().width();
 constexpr int EditLeft = 80;
 constexpr int EditWidth = 225;
 constexpr int EditHeight = 21;
@@ -28,16 +27,16 @@ struct TField {
   int LabelTop;
   const char* EditName;
   int EditTop;
-  std::string TLevel::*Text;
 };
 
-const std::array<TField, 6> Fields{{
-    {"LBLTitle", "Title", 20, "EDTTitle", 16, &TLevel::Title},
-    {"LBLCollection", "Collection", 47, "EDTCollection", 43, &TLevel::Collection},
-    {"LBLDate", "Date", 74, "EDTDate", 70, &TLevel::Date},
-    {"LBLAuthor", "Author", 101, "EDTAuthor", 97, &TLevel::Author},
-    {"LBLAuthorMail", "Author Mail", 128, "EDTAuthorMail", 124, &TLevel::AuthorMail},
-    {"LBLAuthorPage", "Author Page", 156, "EDTAuthorPage", 152, &TLevel::AuthorPage},
+// In the order of the level's texts (LevelTexts).
+const std::array<TField, LevelTextCount> Fields{{
+    {"LBLTitle", "Title", 20, "EDTTitle", 16},
+    {"LBLCollection", "Collection", 47, "EDTCollection", 43},
+    {"LBLDate", "Date", 74, "EDTDate", 70},
+    {"LBLAuthor", "Author", 101, "EDTAuthor", 97},
+    {"LBLAuthorMail", "Author Mail", 128, "EDTAuthorMail", 124},
+    {"LBLAuthorPage", "Author Page", 156, "EDTAuthorPage", 152},
 }};
 
 // Level texts are bytes, one Latin-1 character each: a character that has no byte (the euro
@@ -53,12 +52,6 @@ class TLatin1Validator : public QValidator {
   }
 };
 
-// An invisible gap in the tool bar that keeps the buttons in their groups.
-void MakeSpacer(QWidget* parent, const char* objectName, int left) {
-  auto* spacer = new QWidget(parent);
-  spacer->setObjectName(QString::fromLatin1(objectName));
-  spacer->setGeometry(left, 0, 24, ButtonBarHeight);
-}
 }  // namespace
 
 TFRMExtraInfos::TFRMExtraInfos(QWidget* parent) : QWidget(parent) {
@@ -68,25 +61,22 @@ TFRMExtraInfos::TFRMExtraInfos(QWidget* parent) : QWidget(parent) {
   // The system's button-face colour behind everything but the edit boxes.
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
-  resize(DesignWidth, 213);
+  resize(DesignSize());
 
-  PNLButtons = new QWidget(this);
-  PNLButtons->setObjectName(QStringLiteral("PNLButtons"));
-  auto button = [this](const char* name, const char* hint, const QImage& picture, int left,
-                       void (TFRMExtraInfos::*handler)()) {
-    QToolButton* result = MakeToolButton(PNLButtons, name, QString::fromLatin1(hint), picture);
-    result->move(left, 0);
+  TToolBar toolBar(this);
+  PNLButtons = toolBar.Panel();
+  auto button = [this, &toolBar](const char* name, const char* hint, const QImage& picture,
+                                 void (TFRMExtraInfos::*handler)(), int width = ToolBarHeight) {
+    QToolButton* result = toolBar.Button(name, QString::fromLatin1(hint), picture, width);
     connect(result, &QToolButton::clicked, this, handler);
-    return result;
   };
-  button("BTNUpdate", "Update Extra Infos", UpdatePicture(), 0, &TFRMExtraInfos::BTNUpdateClick);
-  MakeSpacer(PNLButtons, "Bevel1", 24);
-  button("BTNApply", "Apply", ApplyPicture(), 48, &TFRMExtraInfos::BTNApplyClick);
-  button("BTNCancel", "Cancel", CancelPicture(), 72, &TFRMExtraInfos::BTNCancelClick)
-      ->setFixedWidth(23);
-  MakeSpacer(PNLButtons, "BVL1", 95);
-  button("BTNSendMail", "Send Mail", SendMailPicture(), 119, &TFRMExtraInfos::BTNSendMailClick);
-  button("BTNWebSite", "Website", WebSitePicture(), 143, &TFRMExtraInfos::BTNWebSiteClick);
+  button("BTNUpdate", "Update Extra Infos", UpdatePicture(), &TFRMExtraInfos::BTNUpdateClick);
+  toolBar.Gap("Bevel1");
+  button("BTNApply", "Apply", ApplyPicture(), &TFRMExtraInfos::BTNApplyClick);
+  button("BTNCancel", "Cancel", CancelPicture(), &TFRMExtraInfos::BTNCancelClick, 23);
+  toolBar.Gap("BVL1");
+  button("BTNSendMail", "Send Mail", SendMailPicture(), &TFRMExtraInfos::BTNSendMailClick);
+  button("BTNWebSite", "Website", WebSitePicture(), &TFRMExtraInfos::BTNWebSiteClick);
 
   PNLInfos = new QWidget(this);
   PNLInfos->setObjectName(QStringLiteral("PNLInfos"));
@@ -115,25 +105,18 @@ TFRMExtraInfos::TFRMExtraInfos(QWidget* parent) : QWidget(parent) {
   LoadExtraInfos();
 }
 
-TFRMExtraInfos::~TFRMExtraInfos() {
-  LoadExtraInfosView = nullptr;
-  if (FRMExtraInfos == this) FRMExtraInfos = nullptr;
-}
+TFRMExtraInfos::~TFRMExtraInfos() { LoadExtraInfosView = nullptr; }
 
 void TFRMExtraInfos::LoadExtraInfos() {
-  const bool selected = IsLevelSelected();
-  for (std::size_t i = 0; i < Fields.size(); ++i) {
-    Edits[i]->setText(selected ? FromBytes(Trim(Levels[CurrentLevel].*Fields[i].Text)) : QString());
-  }
+  const TLevelTextValues texts = SelectedLevelTexts();
+  for (std::size_t i = 0; i < LevelTextCount; ++i) Edits[i]->setText(FromBytes(texts[i]));
   PNLInfos->setEnabled(false);
 }
 
 void TFRMExtraInfos::ApplyExtraInfos() {
-  if (IsLevelSelected()) {
-    TLevel& level = Levels[CurrentLevel];
-    for (std::size_t i = 0; i < Fields.size(); ++i)
-      level.*Fields[i].Text = Trim(ToBytes(Edits[i]->text()));
-  } else {
+  TLevelTextValues texts;
+  for (std::size_t i = 0; i < LevelTextCount; ++i) texts[i] = ToBytes(Edits[i]->text());
+  if (!StoreSelectedLevelTexts(texts)) {
     for (QLineEdit* edit : Edits) edit->clear();
   }
   PNLInfos->setEnabled(false);
@@ -145,8 +128,8 @@ void TFRMExtraInfos::resizeEvent(QResizeEvent* event) {
 }
 
 void TFRMExtraInfos::PlaceControls() {
-  PNLButtons->setGeometry(0, 0, width(), ButtonBarHeight);
-  PNLInfos->setGeometry(0, ButtonBarHeight, width(), qMax(0, height() - ButtonBarHeight));
+  PNLButtons->setGeometry(0, 0, width(), ToolBarHeight);
+  PNLInfos->setGeometry(0, ToolBarHeight, width(), qMax(0, height() - ToolBarHeight));
   const int editWidth = qMax(0, PNLInfos->width() - EditLeft - EditRightMargin);
   for (QLineEdit* edit : Edits) {
     if (edit) edit->resize(editWidth, EditHeight);
@@ -166,12 +149,3 @@ void TFRMExtraInfos::BTNCancelClick() { LoadExtraInfos(); }
 void TFRMExtraInfos::BTNSendMailClick() { WorkInProgress(); }
 
 void TFRMExtraInfos::BTNWebSiteClick() { WorkInProgress(); }
-
-void OpenExtraInfosWindow(QObject* owner) {
-  if (FRMExtraInfos) {
-    RaiseChildWindow(FRMExtraInfos);
-    return;
-  }
-  FRMExtraInfos = new TFRMExtraInfos();
-  ShowChildWindow(FRMExtraInfos, QSize(DesignWidth, 213), owner);
-}

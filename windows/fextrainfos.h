@@ -3,7 +3,11 @@
 // The Extra Infos window: the six descriptive texts of the selected level, read-only until the
 // user clicks Update, stored by Apply and thrown away by Cancel. The edit boxes and the enabled
 // state of their panel are the window's whole state; it keeps no copy of the level.
+//
+// The frame creates the form and puts it in a subwindow, owned by the window that asked for it
+// (Play, Editor or View > Extra Infos); the form registers LoadExtraInfosView while it exists.
 
+#include <QSize>
 #include <QWidget>
 #include <array>
 
@@ -17,6 +21,9 @@ class TFRMExtraInfos : public QWidget {
  public:
   explicit TFRMExtraInfos(QWidget* parent = nullptr);  // FormCreate: registers and loads
   ~TFRMExtraInfos() override;                          // FormDestroy: unregisters
+
+  // The client size the form is designed for.
+  static constexpr QSize DesignSize() { return {312, 213}; }
 
   // Fills the edit boxes from the selected level (trimmed; empty when none is selected) and
   // ends editing. RefreshViews calls it whenever the selection or the database changes.

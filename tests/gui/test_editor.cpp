@@ -14,12 +14,12 @@
 #include <algorithm>
 
 #include "app/fmain.h"
-#include "editor/feditor.h"
-#include "play/fplay2d.h"
 #include "store/ufunctions.h"
 #include "store/uglobal.h"
 #include "tests/gui/support/guitest.h"
 #include "tests/support/levelbuilder.h"
+#include "windows/feditor.h"
+#include "windows/fplay2d.h"
 
 namespace {
 const QRgb Black = qRgb(0, 0, 0);

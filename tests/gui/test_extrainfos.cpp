@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/fmain.h"
-#include "platform/qtwidgets.h"
+#include "gui/qtwidgets.h"
 #include "store/ufunctions.h"
 #include "store/uglobal.h"
 #include "tests/gui/support/guitest.h"

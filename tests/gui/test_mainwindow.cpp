@@ -16,10 +16,10 @@
 #include <sstream>
 
 #include "app/fmain.h"
-#include "play/fplay2d.h"
 #include "store/ufunctions.h"
 #include "tests/gui/support/guitest.h"
 #include "tests/support/levelbuilder.h"
+#include "windows/fplay2d.h"
 
 namespace {
 QAction* Action(const char* name) {

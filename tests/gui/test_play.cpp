@@ -14,11 +14,11 @@
 #include <fstream>
 
 #include "app/fmain.h"
-#include "play/fplay2d.h"
-#include "play/tiles.h"
+#include "gui/tiles.h"
 #include "store/ufunctions.h"
 #include "tests/gui/support/guitest.h"
 #include "tests/support/levelbuilder.h"
+#include "windows/fplay2d.h"
 
 namespace {
 QWidget* Child(const char* name) { return FRMPlay->findChild<QWidget*>(QString::fromLatin1(name)); }

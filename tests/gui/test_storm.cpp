@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "app/fmain.h"
-#include "editor/feditor.h"
-#include "play/fplay2d.h"
 #include "store/uglobal.h"
 #include "tests/gui/support/guitest.h"
+#include "windows/feditor.h"
 #include "windows/fextrainfos.h"
+#include "windows/fplay2d.h"
 
 namespace {
 bool IsCellCharacter(char c) {

@@ -7,10 +7,10 @@
 #include <map>
 
 #include "app/fmain.h"
-#include "play/fplay2d.h"
-#include "play/tiles.h"
+#include "gui/tiles.h"
 #include "tests/gui/support/guitest.h"
 #include "tests/support/levelbuilder.h"
+#include "windows/fplay2d.h"
 
 namespace {
 using TArt = std::vector<const char*>;

@@ -1,10 +1,10 @@
-#include "platform/qtplatform.h"
+#include "gui/qtplatform.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "platform/qtwidgets.h"
+#include "gui/qtwidgets.h"
 
 namespace {
 struct TDialogDesign {

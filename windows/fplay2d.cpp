@@ -1,4 +1,4 @@
-#include "play/fplay2d.h"
+#include "windows/fplay2d.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,26 +8,19 @@
 #include <algorithm>
 #include <string>
 
-#include "app/fmain.h"
-#include "platform/qtwidgets.h"
-#include "play/playpictures.h"
-#include "play/tiles.h"
+#include "gui/buttonpictures.h"
+#include "gui/qtwidgets.h"
+#include "gui/tiles.h"
+#include "gui/toolbar.h"
 #include "store/ufunctions.h"
+#include "windows/playpictures.h"
 
 namespace {
-constexpr int kTile = 16;
-constexpr int kToolBarHeight = 24;
 constexpr int kInfoLineHeight = 13;
 
 // Floor division, so that cells left of or above the picture's origin land on negative indices.
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-void Paint(QWidget* widget, QColor colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, colour);
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
-}
 }  // namespace
 
 TPlayDisplay::TPlayDisplay(const TPlayBoard& game, QWidget* parent) : QWidget(parent), Game(game) {
@@ -36,15 +29,15 @@ TPlayDisplay::TPlayDisplay(const TPlayBoard& game, QWidget* parent) : QWidget(pa
 }
 
 QPoint TPlayDisplay::Origin() const {
-  const int64_t boardWidth = int64_t{Game.Board.Width} * kTile;
-  const int64_t boardHeight = int64_t{Game.Board.Height} * kTile;
+  const int64_t boardWidth = int64_t{Game.Board.Width} * TileSize;
+  const int64_t boardHeight = int64_t{Game.Board.Height} * TileSize;
   return QPoint(static_cast<int>(FloorDiv(width() - boardWidth, 2)),
                 static_cast<int>(FloorDiv(height() - boardHeight, 2)));
 }
 
 QRect TPlayDisplay::CellRect(int32_t x, int32_t y) const {
   const QPoint origin = Origin();
-  return QRect(origin.x() + x * kTile, origin.y() + y * kTile, kTile, kTile);
+  return QRect(origin.x() + x * TileSize, origin.y() + y * TileSize, TileSize, TileSize);
 }
 
 void TPlayDisplay::paintEvent(QPaintEvent* event) {
@@ -56,12 +49,12 @@ void TPlayDisplay::paintEvent(QPaintEvent* event) {
   // Only the cells under the exposed part are drawn, so a huge level costs no more than a
   // small one.
   const QPoint origin = Origin();
-  const int64_t left = std::max<int64_t>(0, FloorDiv(exposed.left() - origin.x(), kTile));
+  const int64_t left = std::max<int64_t>(0, FloorDiv(exposed.left() - origin.x(), TileSize));
   const int64_t right =
-      std::min<int64_t>(board.Width - 1, FloorDiv(exposed.right() - origin.x(), kTile));
-  const int64_t top = std::max<int64_t>(0, FloorDiv(exposed.top() - origin.y(), kTile));
+      std::min<int64_t>(board.Width - 1, FloorDiv(exposed.right() - origin.x(), TileSize));
+  const int64_t top = std::max<int64_t>(0, FloorDiv(exposed.top() - origin.y(), TileSize));
   const int64_t bottom =
-      std::min<int64_t>(board.Height - 1, FloorDiv(exposed.bottom() - origin.y(), kTile));
+      std::min<int64_t>(board.Height - 1, FloorDiv(exposed.bottom() - origin.y(), TileSize));
   for (int64_t y = top; y <= bottom; ++y) {
     for (int64_t x = left; x <= right; ++x) {
       painter.drawImage(
@@ -75,15 +68,15 @@ TFRMPlay::TFRMPlay(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FRMPlay"));
   setWindowTitle(QStringLiteral("Play"));
   setFont(WindowFont());
-  Paint(this, Qt::black);
+  SetBackground(this, Qt::black);
   // The form itself takes the keys: the buttons never hold the focus, and a click anywhere in
   // the window brings it back here.
   setFocusPolicy(Qt::StrongFocus);
 
-  PNLButtons = new QWidget(this);
-  PNLButtons->setObjectName(QStringLiteral("PNLButtons"));
+  TToolBar toolBar(this);
+  PNLButtons = toolBar.Panel();
   // The tool bar keeps the desktop's button face, so the pictures stand out from the black.
-  Paint(PNLButtons, palette().color(QPalette::Button));
+  SetBackground(PNLButtons, palette().color(QPalette::Button));
   struct TButtonDesign {
     const char* name;
     const char* hint;
@@ -106,19 +99,13 @@ TFRMPlay::TFRMPlay(QWidget* parent) : QWidget(parent) {
       {"BTNEdit", "Edit", EditPicture, &TFRMPlay::BTNEditClick},
       {"BTNExtraInfos", "Extra Infos", ExtraInfosPicture, &TFRMPlay::BTNExtraInfosClick},
   };
-  int left = 0;
-  auto place = [this, &left](const TButtonDesign& design) {
+  auto place = [this, &toolBar](const TButtonDesign& design) {
     QToolButton* button =
-        MakeToolButton(PNLButtons, design.name, QString::fromLatin1(design.hint), design.picture());
-    button->move(left, 0);
-    left += button->width();
+        toolBar.Button(design.name, QString::fromLatin1(design.hint), design.picture());
     connect(button, &QToolButton::clicked, this, design.click);
   };
   for (const TButtonDesign& design : navigation) place(design);
-  auto* bevel = new QWidget(PNLButtons);  // the empty gap between the two groups
-  bevel->setObjectName(QStringLiteral("Bevel1"));
-  bevel->setGeometry(left, 0, 24, kToolBarHeight);
-  left += 24;
+  toolBar.Gap("Bevel1");  // the empty gap between the two groups
   for (const TButtonDesign& design : tools) place(design);
 
   IMGDisplay = new TPlayDisplay(Game, this);
@@ -132,34 +119,24 @@ TFRMPlay::TFRMPlay(QWidget* parent) : QWidget(parent) {
   infoPalette.setColor(QPalette::WindowText, Silver());
   LBLInfos->setPalette(infoPalette);
 
-  for (int i = 0; i < 7; ++i) {
-    const auto tile = static_cast<TTile>(i);
-    auto* image = new QLabel(this);
-    image->setObjectName(QString::fromLatin1(TileControlName(tile)));
-    image->setPixmap(QPixmap::fromImage(TileImage(tile)));
-    image->setGeometry(0, 0, kTile, kTile);
-    image->hide();
-  }
+  AddTileControls(this);
 
   Game.DrawCell = [this](int32_t x, int32_t y) { DrawCell(x, y); };
   ReloadPlayView = [this] { ReloadLevel(); };
-  resize(472, 333);
+  resize(DesignSize());
   ReloadLevel();
 }
 
-TFRMPlay::~TFRMPlay() {
-  if (FRMPlay == this) FRMPlay = nullptr;
-  ReloadPlayView = nullptr;
-}
+TFRMPlay::~TFRMPlay() { ReloadPlayView = nullptr; }
 
 void TFRMPlay::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Tool bar along the top, info line along the bottom, the picture in between.
   const int w = width();
   const int h = height();
-  PNLButtons->setGeometry(0, 0, w, kToolBarHeight);
+  PNLButtons->setGeometry(0, 0, w, ToolBarHeight);
   LBLInfos->setGeometry(0, h - kInfoLineHeight, w, kInfoLineHeight);
-  IMGDisplay->setGeometry(0, kToolBarHeight, w, std::max(0, h - kToolBarHeight - kInfoLineHeight));
+  IMGDisplay->setGeometry(0, ToolBarHeight, w, std::max(0, h - ToolBarHeight - kInfoLineHeight));
 }
 
 void TFRMPlay::ReloadLevel() {
@@ -250,15 +227,5 @@ void TFRMPlay::BTNNextClick() { SelectNextLevel(); }
 void TFRMPlay::BTNLastClick() { SelectLastLevel(); }
 // Only this window starts over; the other views keep what they show.
 void TFRMPlay::BTNRetryClick() { ReloadLevel(); }
-void TFRMPlay::BTNEditClick() { OpenEditorWindow(this); }
-void TFRMPlay::BTNExtraInfosClick() { OpenExtraInfosWindow(this); }
-
-void OpenPlayWindow(QObject* owner) {
-  if (FRMPlay) {
-    RaiseChildWindow(FRMPlay);
-    return;
-  }
-  FRMPlay = new TFRMPlay();
-  ShowChildWindow(FRMPlay, QSize(472, 333), owner);
-  FRMPlay->setFocus();
-}
+void TFRMPlay::BTNEditClick() { emit EditRequested(); }
+void TFRMPlay::BTNExtraInfosClick() { emit ExtraInfosRequested(); }

@@ -2,7 +2,13 @@
 
 // The Play window: the board of the selected level, the tool bar that steps through the
 // database, and the arrow keys that walk the pusher.
+//
+// The frame creates the form, puts it in a subwindow and owns it (nullptr owner at start-up, so
+// it lives until it is closed); the form registers ReloadPlayView while it exists. Edit and
+// Extra Infos leave it as the signals EditRequested and ExtraInfosRequested, which the frame
+// answers by opening or raising those windows.
 
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 
@@ -19,8 +25,11 @@ class TFRMPlay : public QWidget {
  public:
   // FormCreate: black, Tahoma, the controls, the view hook, and the selected level loaded.
   explicit TFRMPlay(QWidget* parent = nullptr);
-  // FormDestroy: clears FRMPlay and the view hook.
+  // FormDestroy: clears the view hook.
   ~TFRMPlay() override;
+
+  // The client size the form is designed for.
+  static constexpr QSize DesignSize() { return {472, 333}; }
 
   // Starts the selected level afresh, or hides the board when no level is selected.
   void ReloadLevel();
@@ -33,6 +42,10 @@ class TFRMPlay : public QWidget {
 
   // The game in progress, for reading only.
   const TPlayBoard& PlayBoard() const { return Game; }
+
+ signals:
+  void EditRequested();
+  void ExtraInfosRequested();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,76 +1,58 @@
-#include "play/tiles.h"
+#include "gui/tiles.h"
 
+#include <QLabel>
+#include <QPixmap>
 #include <array>
 
+#include "gui/pixelkit.h"
+
 namespace {
-QImage Filled(QRgb colour) {
-  QImage image(16, 16, QImage::Format_RGB32);
-  image.fill(colour);
-  return image;
-}
-
-void Outline(QImage& image, int from, int to, QRgb colour) {
-  for (int i = from; i <= to; ++i) {
-    image.setPixel(i, from, colour);
-    image.setPixel(i, to, colour);
-    image.setPixel(from, i, colour);
-    image.setPixel(to, i, colour);
-  }
-}
-
-void FillRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) image.setPixel(x, y, colour);
-  }
-}
+QImage Filled(QRgb colour) { return Canvas(TileSize, TileSize, colour); }
 
 QImage Draw(TTile tile) {
-  const QRgb black = qRgb(0, 0, 0);
-  const QRgb lightGrey = qRgb(0xC0, 0xC0, 0xC0);
-  const QRgb cyan = qRgb(0, 0xFF, 0xFF);
-  const QRgb blue = qRgb(0, 0, 0xFF);
+  using namespace Colour;
   switch (tile) {
     case TTile::Ground:
-      return Filled(black);
+      return Filled(Black);
     case TTile::Wall: {
       QImage image = Filled(qRgb(0x60, 0x60, 0x60));
-      Outline(image, 1, 14, lightGrey);
+      Frame(image, 1, 1, 14, 14, Silver);
       for (const auto& [x, y] : {std::pair{3, 3}, {12, 3}, {3, 12}, {12, 12}})
-        image.setPixel(x, y, lightGrey);
+        image.setPixel(x, y, Silver);
       return image;
     }
     case TTile::Target: {
-      QImage image = Filled(black);
+      QImage image = Filled(Black);
       for (int i = 0; i < 6; ++i) {
-        image.setPixel(5 + i, 5 + i, qRgb(0, 0xFF, 0));
-        image.setPixel(10 - i, 5 + i, qRgb(0, 0xFF, 0));
+        image.setPixel(5 + i, 5 + i, Lime);
+        image.setPixel(10 - i, 5 + i, Lime);
       }
       return image;
     }
     case TTile::Box1: {
-      QImage image = Filled(qRgb(0x80, 0, 0));
-      Outline(image, 1, 14, qRgb(0xFF, 0, 0));
+      QImage image = Filled(Maroon);
+      Frame(image, 1, 1, 14, 14, Red);
       return image;
     }
     case TTile::Box2: {
-      QImage image = Filled(qRgb(0x80, 0x80, 0));
-      Outline(image, 1, 14, qRgb(0xFF, 0xFF, 0));
+      QImage image = Filled(Olive);
+      Frame(image, 1, 1, 14, 14, Yellow);
       return image;
     }
     case TTile::Sokoban1: {
-      QImage image = Filled(cyan);
-      Outline(image, 0, 15, blue);
-      FillRect(image, 2, 2, 6, 6, blue);
-      FillRect(image, 9, 2, 13, 6, blue);
-      image.setPixel(4, 4, cyan);
-      image.setPixel(11, 4, cyan);
-      FillRect(image, 2, 11, 13, 11, blue);
+      QImage image = Filled(Cyan);
+      Frame(image, 0, 0, 15, 15, Blue);
+      FillRect(image, 2, 2, 6, 6, Blue);
+      FillRect(image, 9, 2, 13, 6, Blue);
+      image.setPixel(4, 4, Cyan);
+      image.setPixel(11, 4, Cyan);
+      FillRect(image, 2, 11, 13, 11, Blue);
       return image;
     }
     case TTile::Sokoban2: {
-      QImage image = Filled(blue);
-      Outline(image, 1, 14, cyan);
-      FillRect(image, 7, 2, 8, 6, cyan);
+      QImage image = Filled(Blue);
+      Frame(image, 1, 1, 14, 14, Cyan);
+      FillRect(image, 7, 2, 8, 6, Cyan);
       for (const auto& [x, y] : {std::pair{3, 3},
                                  {5, 3},
                                  {4, 4},
@@ -81,13 +63,13 @@ QImage Draw(TTile tile) {
                                  {11, 4},
                                  {10, 5},
                                  {12, 5}})
-        image.setPixel(x, y, cyan);
-      FillRect(image, 2, 7, 13, 8, cyan);
-      FillRect(image, 5, 12, 10, 12, cyan);
+        image.setPixel(x, y, Cyan);
+      FillRect(image, 2, 7, 13, 8, Cyan);
+      FillRect(image, 5, 12, 10, 12, Cyan);
       return image;
     }
   }
-  return Filled(black);
+  return Filled(Black);
 }
 }  // namespace
 
@@ -111,9 +93,9 @@ TTile TileFor(char cell) {
 }
 
 const QImage& TileImage(TTile tile) {
-  static const std::array<QImage, 7> tiles = [] {
-    std::array<QImage, 7> images;
-    for (int i = 0; i < 7; ++i) images[i] = Draw(static_cast<TTile>(i));
+  static const std::array<QImage, TileCount> tiles = [] {
+    std::array<QImage, TileCount> images;
+    for (int i = 0; i < TileCount; ++i) images[i] = Draw(static_cast<TTile>(i));
     return images;
   }();
   return tiles[static_cast<int>(tile)];
@@ -139,4 +121,15 @@ const char* TileControlName(TTile tile) {
       return "IMGGround";
   }
   return "IMGGround";
+}
+
+void AddTileControls(QWidget* form) {
+  for (int i = 0; i < TileCount; ++i) {
+    const auto tile = static_cast<TTile>(i);
+    auto* image = new QLabel(form);
+    image->setObjectName(QString::fromLatin1(TileControlName(tile)));
+    image->setPixmap(QPixmap::fromImage(TileImage(tile)));
+    image->setGeometry(0, 0, TileSize, TileSize);
+    image->hide();
+  }
 }

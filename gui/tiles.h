@@ -5,7 +5,12 @@
 
 #include <QImage>
 
+class QWidget;
+
 enum class TTile { Wall, Target, Box1, Box2, Sokoban1, Sokoban2, Ground };
+inline constexpr int TileCount = 7;
+// A tile's side in pixels: the Play board's pitch, and the square inside each Editor grid cell.
+inline constexpr int TileSize = 16;
 
 // '#' wall, '.' target, '$' box, '*' box on target, '@' pusher, '+' pusher on target, anything
 // else floor.
@@ -15,3 +20,5 @@ const QImage& TileImage(TTile tile);
 const QImage& TileImageFor(char cell);
 // The form-designer names of the hidden image controls: "IMGWall", "IMGTarget", ...
 const char* TileControlName(TTile tile);
+// The seven hidden image controls ("IMGWall", ...) that the Play and Editor forms carry.
+void AddTileControls(QWidget* form);

@@ -1,11 +1,21 @@
 #pragma once
 
 // The Editor window: paints cells of the selected level with the mouse, reshapes its grid with
-// the keyboard and hands it to the Play window. It edits Levels[CurrentLevel] in place.
+// the keyboard and hands it to the Play window. It edits Levels[CurrentLevel] in place, through
+// the grid routines of store/ufunctions.h.
+//
+// The frame creates the form and puts it in a subwindow, owned by the window that asked for it
+// (Play, Level > New or View > Editor); the form registers RedrawEditorView while it exists.
+// Play and Extra Infos leave it as the signals PlayRequested and ExtraInfosRequested, which the
+// frame answers by opening or raising those windows.
 
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+
+// One grid line and one tile: the distance between two cells of the Editor's picture.
+inline constexpr int EditorPitch = 17;
 
 class QLabel;
 class QToolButton;
@@ -50,6 +60,9 @@ class TFRMEditor : public QWidget {
   TFRMEditor();            // FormCreate
   ~TFRMEditor() override;  // FormDestroy
 
+  // The client size the form is designed for.
+  static constexpr QSize DesignSize() { return {472, 333}; }
+
   // The full redraw: PaintGrid, then PaintAllCells. Also the Editor's step of RefreshViews.
   void RedrawEditor();
   void PaintGrid();
@@ -65,6 +78,11 @@ class TFRMEditor : public QWidget {
 
   // The character a left click paints: '#' when the window is created.
   char GetCurrentCell() const { return CurrentCell; }
+
+ signals:
+  // After Play has trimmed the level: the Play window should start it afresh and come forward.
+  void PlayRequested();
+  void ExtraInfosRequested();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown

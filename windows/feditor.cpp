@@ -1,4 +1,4 @@
-#include "editor/feditor.h"
+#include "windows/feditor.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -9,33 +9,22 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "app/fmain.h"
-#include "editor/editorpictures.h"
+#include "gui/buttonpictures.h"
+#include "gui/qtwidgets.h"
+#include "gui/tiles.h"
+#include "gui/toolbar.h"
 #include "platform/platform.h"
-#include "platform/qtwidgets.h"
-#include "play/fplay2d.h"
-#include "play/playpictures.h"
-#include "play/tiles.h"
 #include "store/ufunctions.h"
 #include "store/uglobal.h"
+#include "windows/editorpictures.h"
 
 namespace {
-constexpr int Pitch = 17;  // one grid line and one 16-pixel tile
-constexpr int ToolSize = 24;
 const QColor GridGrey(128, 128, 128);
 // The tool bar carries black-on-white pictures, so it keeps the desktop's light button face
 // rather than the window's black.
 const QColor ToolBarFace(240, 240, 240);
 
 const TLevel* SelectedLevel() { return IsLevelSelected() ? &Levels[CurrentLevel] : nullptr; }
-
-// Width and Height are the authority on the grid; the vector sizes are checked as well so that
-// a cell outside the grid is never read or written whatever state the level is in.
-bool HasCell(const TLevel& level, int32_t x, int32_t y) {
-  return x >= 0 && y >= 0 && x < level.Width && y < level.Height &&
-         static_cast<std::size_t>(x) < level.Cells.size() &&
-         static_cast<std::size_t>(y) < level.Cells[x].size();
-}
 
 // A grid with no cell (one dimension 0) has nothing to show or edit.
 bool HasCells(const TLevel& level) { return level.Width > 0 && level.Height > 0; }
@@ -54,7 +43,7 @@ TEditorDisplay::TEditorDisplay(QWidget* parent) : QWidget(parent) {
 QSize TEditorDisplay::PictureSize() const {
   const TLevel* level = SelectedLevel();
   if (!level) return QSize(0, 0);
-  return QSize(level->Width * Pitch + 1, level->Height * Pitch + 1);
+  return QSize(level->Width * EditorPitch + 1, level->Height * EditorPitch + 1);
 }
 
 QPoint TEditorDisplay::PictureOffset() const {
@@ -71,7 +60,8 @@ void TEditorDisplay::RepaintAll() {
 
 void TEditorDisplay::RepaintCell(int32_t x, int32_t y) {
   const QPoint offset = PictureOffset();
-  update(QRect(offset.x() + x * Pitch + 1, offset.y() + y * Pitch + 1, 16, 16));
+  update(QRect(offset.x() + x * EditorPitch + 1, offset.y() + y * EditorPitch + 1, TileSize,
+               TileSize));
 }
 
 void TEditorDisplay::paintEvent(QPaintEvent* event) {
@@ -95,24 +85,24 @@ void TEditorDisplay::paintEvent(QPaintEvent* event) {
   if (area.isEmpty()) return;
   // Only the cells whose squares or lines meet the exposed rectangle; the last pixel line of
   // the picture belongs to the last column or row.
-  const int32_t x0 = (area.left() - offset.x()) / Pitch;
-  const int32_t y0 = (area.top() - offset.y()) / Pitch;
-  const int32_t x1 = std::min(level->Width - 1, (area.right() - offset.x()) / Pitch);
-  const int32_t y1 = std::min(level->Height - 1, (area.bottom() - offset.y()) / Pitch);
+  const int32_t x0 = (area.left() - offset.x()) / EditorPitch;
+  const int32_t y0 = (area.top() - offset.y()) / EditorPitch;
+  const int32_t x1 = std::min(level->Width - 1, (area.right() - offset.x()) / EditorPitch);
+  const int32_t y1 = std::min(level->Height - 1, (area.bottom() - offset.y()) / EditorPitch);
 
-  const int lineTop = offset.y() + y0 * Pitch;
-  const int lineLength = (y1 - y0 + 1) * Pitch + 1;
+  const int lineTop = offset.y() + y0 * EditorPitch;
+  const int lineLength = (y1 - y0 + 1) * EditorPitch + 1;
   for (int32_t x = x0; x <= x1 + 1; ++x)
-    painter.fillRect(offset.x() + x * Pitch, lineTop, 1, lineLength, GridGrey);
-  const int lineLeft = offset.x() + x0 * Pitch;
-  const int lineWidth = (x1 - x0 + 1) * Pitch + 1;
+    painter.fillRect(offset.x() + x * EditorPitch, lineTop, 1, lineLength, GridGrey);
+  const int lineLeft = offset.x() + x0 * EditorPitch;
+  const int lineWidth = (x1 - x0 + 1) * EditorPitch + 1;
   for (int32_t y = y0; y <= y1 + 1; ++y)
-    painter.fillRect(lineLeft, offset.y() + y * Pitch, lineWidth, 1, GridGrey);
+    painter.fillRect(lineLeft, offset.y() + y * EditorPitch, lineWidth, 1, GridGrey);
 
   for (int32_t y = y0; y <= y1; ++y) {
     for (int32_t x = x0; x <= x1; ++x) {
-      const char cell = HasCell(*level, x, y) ? level->Cells[x][y] : ' ';
-      painter.drawImage(QPoint(offset.x() + x * Pitch + 1, offset.y() + y * Pitch + 1),
+      const char cell = SelectedCell(x, y).value_or(' ');
+      painter.drawImage(QPoint(offset.x() + x * EditorPitch + 1, offset.y() + y * EditorPitch + 1),
                         TileImageFor(cell));
     }
   }
@@ -138,74 +128,40 @@ TFRMEditor::TFRMEditor() {
   setObjectName(QStringLiteral("FRMEditor"));
   setWindowTitle(QStringLiteral("Editor"));
   setFont(WindowFont());
-  QPalette black = palette();
-  black.setColor(QPalette::Window, Qt::black);
-  setPalette(black);
-  setAutoFillBackground(true);
+  SetBackground(this, Qt::black);
   setFocusPolicy(Qt::StrongFocus);
 
   CreateToolBar();
-  for (int i = 0; i < 7; ++i) {
-    const auto tile = static_cast<TTile>(i);
-    auto* image = new QLabel(this);
-    image->setObjectName(QString::fromLatin1(TileControlName(tile)));
-    image->setPixmap(QPixmap::fromImage(TileImage(tile)));
-    image->hide();
-  }
+  AddTileControls(this);
   IMGDisplay = new TEditorDisplay(this);
   IMGDisplay->OnEdit = [this](Qt::MouseButtons buttons, int x, int y) {
     EditAtPoint(buttons, x, y);
   };
-  resize(472, 333);
+  resize(DesignSize());
 
   CurrentCell = '#';
   RedrawEditorView = [this] { RedrawEditor(); };
   RedrawEditor();
 }
 
-TFRMEditor::~TFRMEditor() {
-  if (FRMEditor == this) FRMEditor = nullptr;
-  RedrawEditorView = nullptr;
-}
+TFRMEditor::~TFRMEditor() { RedrawEditorView = nullptr; }
 
 void TFRMEditor::CreateToolBar() {
-  PNLButtons = new QWidget(this);
-  PNLButtons->setObjectName(QStringLiteral("PNLButtons"));
+  TToolBar toolBar(this);
+  PNLButtons = toolBar.Panel();
   QPalette face = PNLButtons->palette();
   face.setColor(QPalette::Window, ToolBarFace);
   face.setColor(QPalette::Button, ToolBarFace);
   PNLButtons->setPalette(face);
   PNLButtons->setAutoFillBackground(true);
 
-  int left = 0;
-  auto place = [&left](QWidget* item) {
-    item->setGeometry(left, 0, ToolSize, ToolSize);
-    left += ToolSize;
-  };
   auto cellButton = [&](const char* name, const char* hint, TTile tile, char cell) {
-    QToolButton* button =
-        MakeToolButton(PNLButtons, name, QString::fromLatin1(hint), FramedTilePicture(tile));
+    QToolButton* button = toolBar.Button(name, QString::fromLatin1(hint), FramedTilePicture(tile));
     connect(button, &QToolButton::clicked, this, [this, cell] { SetCurrentCell(cell); });
-    place(button);
   };
-  auto picture = [&](const char* name, const QImage& image) {
-    auto* label = new QLabel(PNLButtons);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(QPixmap::fromImage(image));
-    place(label);
-    return label;
-  };
-  auto gap = [&](const char* name) {
-    auto* bevel = new QWidget(PNLButtons);
-    bevel->setObjectName(QString::fromLatin1(name));
-    place(bevel);
-  };
-  auto commandButton = [&](const char* name, const char* hint, const QImage& image,
-                           void (TFRMEditor::*handler)()) {
-    QToolButton* button = MakeToolButton(PNLButtons, name, QString::fromLatin1(hint), image);
+  auto commandButton = [&](const char* name, const char* hint, const QImage& image, auto handler) {
+    QToolButton* button = toolBar.Button(name, QString::fromLatin1(hint), image);
     connect(button, &QToolButton::clicked, this, handler);
-    place(button);
     return button;
   };
 
@@ -216,32 +172,30 @@ void TFRMEditor::CreateToolBar() {
   cellButton("BTNSokoban1", "Sokoban", TTile::Sokoban1, '@');
   cellButton("BTNSokoban2", "Sokoban on target", TTile::Sokoban2, '+');
   cellButton("BTNGround", "Ground", TTile::Ground, ' ');
-  picture("IMGRightArrow", WithTransparentGround(RightArrowPicture()));
-  IMGCurrentCell = picture("IMGCurrentCell", TileImage(TTile::Wall));
-  gap("BVL1");
+  toolBar.Picture("IMGRightArrow", WithTransparentGround(RightArrowPicture()));
+  IMGCurrentCell = toolBar.Picture("IMGCurrentCell", TileImage(TTile::Wall));
+  toolBar.Gap("BVL1");
   commandButton("BTNMoveLevel", "Move|Move (Arrows)", MoveLevelPicture(),
                 &TFRMEditor::BTNMoveLevelClick);
   commandButton("BTNResizeLevel", "Resize|Resize (CTRL + Arrows)", ResizeLevelPicture(),
                 &TFRMEditor::BTNResizeLevelClick);
   commandButton("BTNAutoAdjust", "Auto Adjust|Auto Adjust (CTRL + Return)", AutoAdjustPicture(),
                 &TFRMEditor::BTNAutoAdjustClick);
-  gap("BVL2");
+  toolBar.Gap("BVL2");
   QToolButton* play =
       commandButton("BTNPlay", "Play", PlayLevelPicture(), &TFRMEditor::BTNPlayClick);
   QIcon playIcon = play->icon();
   playIcon.addPixmap(QPixmap::fromImage(WithTransparentGround(PlayLevelDisabledPicture())),
                      QIcon::Disabled);
   play->setIcon(playIcon);
-  QToolButton* extraInfos = MakeToolButton(PNLButtons, "BTNExtraInfos",
-                                           QStringLiteral("Extra Infos"), ExtraInfosPicture());
-  connect(extraInfos, &QToolButton::clicked, this, [this] { OpenExtraInfosWindow(this); });
-  place(extraInfos);
+  commandButton("BTNExtraInfos", "Extra Infos", ExtraInfosPicture(),
+                &TFRMEditor::ExtraInfosRequested);
 }
 
 void TFRMEditor::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PNLButtons->setGeometry(0, 0, width(), ToolSize);
-  IMGDisplay->setGeometry(0, ToolSize, width(), std::max(0, height() - ToolSize));
+  PNLButtons->setGeometry(0, 0, width(), ToolBarHeight);
+  IMGDisplay->setGeometry(0, ToolBarHeight, width(), std::max(0, height() - ToolBarHeight));
 }
 
 void TFRMEditor::RedrawEditor() {
@@ -255,8 +209,7 @@ void TFRMEditor::PaintGrid() { IMGDisplay->RepaintAll(); }
 void TFRMEditor::PaintAllCells() { IMGDisplay->RepaintAll(); }
 
 void TFRMEditor::PaintCell(int32_t x, int32_t y) {
-  const TLevel* level = SelectedLevel();
-  if (level && HasCell(*level, x, y)) IMGDisplay->RepaintCell(x, y);
+  if (SelectedCell(x, y)) IMGDisplay->RepaintCell(x, y);
 }
 
 void TFRMEditor::SetCurrentCell(char cell) {
@@ -265,15 +218,10 @@ void TFRMEditor::SetCurrentCell(char cell) {
 }
 
 void TFRMEditor::PickCell(int32_t x, int32_t y) {
-  const TLevel* level = SelectedLevel();
-  if (level && HasCell(*level, x, y)) CurrentCell = level->Cells[x][y];
+  if (const std::optional<char> cell = SelectedCell(x, y)) CurrentCell = *cell;
 }
 
-void TFRMEditor::PutCell(int32_t x, int32_t y) {
-  if (!IsLevelSelected()) return;
-  TLevel& level = Levels[CurrentLevel];
-  if (HasCell(level, x, y)) level.Cells[x][y] = CurrentCell;
-}
+void TFRMEditor::PutCell(int32_t x, int32_t y) { PutSelectedCell(x, y, CurrentCell); }
 
 void TFRMEditor::EditAtPoint(Qt::MouseButtons buttons, int x, int y) {
   const TLevel* level = SelectedLevel();
@@ -281,16 +229,16 @@ void TFRMEditor::EditAtPoint(Qt::MouseButtons buttons, int x, int y) {
   if (!level || !HasCells(*level)) return;
   const int32_t width = level->Width;
   const int32_t height = level->Height;
-  const int64_t pictureWidth = int64_t{width} * Pitch + 1;
-  const int64_t pictureHeight = int64_t{height} * Pitch + 1;
+  const int64_t pictureWidth = int64_t{width} * EditorPitch + 1;
+  const int64_t pictureHeight = int64_t{height} * EditorPitch + 1;
   const int64_t offsetX = (int64_t{IMGDisplay->width()} - pictureWidth) / 2;
   const int64_t offsetY = (int64_t{IMGDisplay->height()} - pictureHeight) / 2;
   const int64_t px = x - offsetX;
   const int64_t py = y - offsetY;
   if (px < 0 || px >= pictureWidth || py < 0 || py >= pictureHeight) return;
   // The picture's last pixel line (its right and bottom border) belongs to the last cell.
-  const auto col = static_cast<int32_t>(std::min<int64_t>(px / Pitch, width - 1));
-  const auto row = static_cast<int32_t>(std::min<int64_t>(py / Pitch, height - 1));
+  const auto col = static_cast<int32_t>(std::min<int64_t>(px / EditorPitch, width - 1));
+  const auto row = static_cast<int32_t>(std::min<int64_t>(py / EditorPitch, height - 1));
 
   if (buttons & Qt::RightButton) {
     PickCell(col, row);
@@ -379,20 +327,5 @@ void TFRMEditor::BTNAutoAdjustClick() {
 void TFRMEditor::BTNPlayClick() {
   AutoAdjust();
   RedrawEditor();
-  // The one opening command that also reloads: the Play window starts afresh from the edit.
-  if (FRMPlay) {
-    FRMPlay->ReloadLevel();
-    RaiseChildWindow(FRMPlay);
-  } else {
-    OpenPlayWindow(this);
-  }
-}
-
-void OpenEditorWindow(QObject* owner) {
-  if (FRMEditor) {
-    RaiseChildWindow(FRMEditor);
-    return;
-  }
-  FRMEditor = new TFRMEditor();
-  ShowChildWindow(FRMEditor, QSize(472, 333), owner);
+  emit PlayRequested();
 }

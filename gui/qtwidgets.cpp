@@ -1,10 +1,8 @@
-#include "platform/qtwidgets.h"
+#include "gui/qtwidgets.h"
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QIcon>
-#include <QPixmap>
-#include <QToolButton>
+#include <QWidget>
 
 void SetHint(QWidget* widget, const QString& hint) {
   const qsizetype bar = hint.indexOf('|');
@@ -25,19 +23,11 @@ QImage WithTransparentGround(const QImage& picture) {
   return image;
 }
 
-QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const QString& hint,
-                            const QImage& picture) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(objectName));
-  button->setAutoRaise(true);
-  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  button->setFixedSize(24, 24);
-  button->setIconSize(picture.size());
-  button->setIcon(QIcon(QPixmap::fromImage(WithTransparentGround(picture))));
-  button->setCursor(Qt::PointingHandCursor);
-  button->setFocusPolicy(Qt::NoFocus);
-  SetHint(button, hint);
-  return button;
+void SetBackground(QWidget* widget, QColor colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
 }
 
 QFont WindowFont() {

@@ -5,10 +5,10 @@
 
 #include <QImage>
 
-#include "play/tiles.h"
+#include "gui/tiles.h"
 
 // The Extra Infos button shows the same picture as the Play window's: ExtraInfosPicture() of
-// play/playpictures.h.
+// windows/playpictures.h.
 
 // A tile inside a one-pixel white frame, 18 x 18 (the seven cell buttons).
 QImage FramedTilePicture(TTile tile);

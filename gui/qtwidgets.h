@@ -1,6 +1,6 @@
 #pragma once
 
-// Small pieces every window shares: hints, tool buttons, the window font, Latin-1 texts.
+// Small pieces every window shares: hints, backgrounds, the window font, Latin-1 texts.
 
 #include <QColor>
 #include <QFont>
@@ -9,16 +9,14 @@
 #include <string>
 
 class QWidget;
-class QToolButton;
 
 // A hint "short|long": the tooltip shows the part before the first '|', the status bar the part
 // after it; a hint without '|' is both.
 void SetHint(QWidget* widget, const QString& hint);
 // The picture with the colour of its bottom-left pixel made transparent.
 QImage WithTransparentGround(const QImage& picture);
-// A flat 24 x 24 picture-only tool button with the hand cursor, named and hinted.
-QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const QString& hint,
-                            const QImage& picture);
+// The widget fills its background with this colour.
+void SetBackground(QWidget* widget, QColor colour);
 // Tahoma 11 pixels when present (Debian's fonts-wine ships one), else the desktop's sans face.
 QFont WindowFont();
 // The silver of the Play window's info line and the About text.
