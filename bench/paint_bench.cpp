@@ -22,8 +22,6 @@
 #include "windows/fplay2d.h"
 
 namespace {
-constexpr int kTile = 16;
-constexpr int kPitch = 17;  // the Editor's grid line and tile
 constexpr int32_t kBoardSize = 2000;
 
 // Adds up the tile squares that reach the control's paint events.
@@ -38,7 +36,7 @@ class TPaintCounter : public QObject {
       int64_t area = 0;
       for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
         area += int64_t{rect.width()} * rect.height();
-      Squares += static_cast<double>(area) / (kTile * kTile);
+      Squares += static_cast<double>(area) / (TileSize * TileSize);
       ++Paints;
     }
     return QObject::eventFilter(watched, event);
@@ -104,13 +102,14 @@ void BM_PlayFullFloor(benchmark::State& state) {
   QImage image = ImageFor(display);
   const QPoint origin = display->CellRect(0, 0).topLeft();
   const TCellRange cells =
-      CellsIn(image.rect(), origin, kTile, game.Board.Width, game.Board.Height);
+      CellsIn(image.rect(), origin, TileSize, game.Board.Width, game.Board.Height);
   for (auto _ : state) {
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::black);
     for (int32_t y = cells.Top; y <= cells.Bottom; ++y)
       for (int32_t x = cells.Left; x <= cells.Right; ++x)
-        painter.drawImage(origin + QPoint(x * kTile, y * kTile), TileImageFor(game.CellAt(x, y)));
+        painter.drawImage(origin + QPoint(x * TileSize, y * TileSize),
+                          TileImageFor(game.CellAt(x, y)));
   }
   SetSize(state, display);
 }
@@ -153,18 +152,18 @@ void BM_EditorFullFloor(benchmark::State& state) {
   const TLevel& level = Levels[CurrentLevel];
   QImage image = ImageFor(display);
   const QPoint origin = display->PictureOffset();
-  const TCellRange cells = CellsIn(image.rect(), origin, kPitch, level.Width, level.Height);
+  const TCellRange cells = CellsIn(image.rect(), origin, EditorPitch, level.Width, level.Height);
   const QColor grey(128, 128, 128);
   for (auto _ : state) {
     QPainter painter(&image);
     painter.fillRect(image.rect(), Qt::black);
     for (int32_t x = cells.Left; x <= cells.Right + 1; ++x)
-      painter.fillRect(origin.x() + x * kPitch, 0, 1, image.height(), grey);
+      painter.fillRect(origin.x() + x * EditorPitch, 0, 1, image.height(), grey);
     for (int32_t y = cells.Top; y <= cells.Bottom + 1; ++y)
-      painter.fillRect(0, origin.y() + y * kPitch, image.width(), 1, grey);
+      painter.fillRect(0, origin.y() + y * EditorPitch, image.width(), 1, grey);
     for (int32_t y = cells.Top; y <= cells.Bottom; ++y)
       for (int32_t x = cells.Left; x <= cells.Right; ++x)
-        painter.drawImage(origin + QPoint(x * kPitch + 1, y * kPitch + 1),
+        painter.drawImage(origin + QPoint(x * EditorPitch + 1, y * EditorPitch + 1),
                           TileImageFor(level.Cells[x][y]));
   }
   SetSize(state, display);
@@ -172,8 +171,8 @@ void BM_EditorFullFloor(benchmark::State& state) {
 
 QRect EditorCentreCell() {
   const QPoint origin = EditorDisplay()->PictureOffset();
-  return QRect(origin + QPoint(kBoardSize / 2 * kPitch + 1, kBoardSize / 2 * kPitch + 1),
-               QSize(kTile, kTile));
+  return QRect(origin + QPoint(kBoardSize / 2 * EditorPitch + 1, kBoardSize / 2 * EditorPitch + 1),
+               QSize(TileSize, TileSize));
 }
 
 void BM_EditorCell(benchmark::State& state) {
@@ -246,7 +245,7 @@ void BM_EditorEditOnScreen(benchmark::State& state) {
   double most = 0, total = 0;
   int64_t edits = 0;
   for (auto _ : state) {
-    const QPoint at = centre + QPoint(edits % 2 == 0 ? 0 : kPitch, 0);
+    const QPoint at = centre + QPoint(edits % 2 == 0 ? 0 : EditorPitch, 0);
     counter.Squares = 0;
     const int paints = counter.Paints;
     QTest::mouseClick(display, Qt::LeftButton, Qt::NoModifier, at);

@@ -88,10 +88,11 @@ void TPlayBoard::MoveSokoban(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int
   if (p1 != 'X') Board.Cells[x0][y0] = p1;
   if (n1 != 'X') Board.Cells[x1][y1] = n1;
   if (b1 != 'X') Board.Cells[x2][y2] = b1;
-  if (DrawCell) {
-    if (p1 != 'X') DrawCell(x0, y0);
-    if (n1 != 'X') DrawCell(x1, y1);
-    if (b1 != 'X') DrawCell(x2, y2);
+  // The hook is whatever the window handed over; a board without a window redraws nothing.
+  if (const std::function<void(int32_t, int32_t)>& redraw = DrawCell) {
+    if (p1 != 'X') redraw(x0, y0);
+    if (n1 != 'X') redraw(x1, y1);
+    if (b1 != 'X') redraw(x2, y2);
   }
   FindSokoban();
   CheckWin();
