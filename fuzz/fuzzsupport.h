@@ -22,21 +22,6 @@
     if (!(condition)) FuzzFail(#condition); \
   } while (0)
 
-inline bool IsCellCharacter(char c) {
-  switch (c) {
-    case ' ':
-    case '#':
-    case '$':
-    case '*':
-    case '+':
-    case '.':
-    case '@':
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Every input starts from the same empty database, so one input cannot depend on the last.
 inline void ResetDatabase() {
   Levels.clear();

@@ -25,11 +25,6 @@ class RefreshCounter {
   ~RefreshCounter() { ReloadPlayView = nullptr; }
 };
 
-std::vector<Lines> RowsOfAll() {
-  std::vector<Lines> all;
-  for (const TLevel& level : Levels) all.push_back(RowsOf(level));
-  return all;
-}
 }  // namespace
 
 TEST(DatabaseText, TagsAreTrimmedExactAndCaseSensitive) {
@@ -176,10 +171,7 @@ TEST(OpenDatabase, AFileWithoutLevelsEmptiesTheDatabase) {
 
 TEST(OpenDatabase, CancelOrAFailedReadLeavesEverythingAsItWas) {
   TempDir dir;
-  std::string tooLarge = "[LEVEL]\n";
-  for (int i = 0; i < 4100; ++i) tooLarge += std::string(4100, '#') + "\n";
-  tooLarge += "[/LEVEL]\n";
-  WriteBytes(dir.Path / "large.lvc", tooLarge);
+  WriteBytes(dir.Path / "large.lvc", "[LEVEL]\n" + WallSquareText(4100) + "[/LEVEL]\n");
   fs::create_directory(dir.Path / "folder.lvc");
   struct Case {
     const char* what;

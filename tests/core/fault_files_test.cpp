@@ -322,19 +322,11 @@ std::vector<TBadFile> BadFiles(const fs::path& dir) {
   } else {
     files.push_back({"a file without read permission", dir / "locked.lvc"});
   }
-  std::string large = "[LEVEL]\n";
-  for (int i = 0; i < 4097; ++i) large += std::string(4097, '#') + "\n";
-  large += "[/LEVEL]\n";
-  WriteBytes(dir / "large.lvc", large);
+  WriteBytes(dir / "large.lvc", "[LEVEL]\n" + WallSquareText(4097) + "[/LEVEL]\n");
   files.push_back({"a level beyond the size limit", dir / "large.lvc"});
   return files;
 }
 
-std::vector<Lines> RowsOfAll() {
-  std::vector<Lines> all;
-  for (const TLevel& level : Levels) all.push_back(RowsOf(level));
-  return all;
-}
 }  // namespace
 
 TEST(FaultInjection, OpenOfAnUnreadableFileChangesNothing) {

@@ -22,6 +22,22 @@ struct Step {
   const char* name;
   void (*routine)();
 };
+
+// One edit on a grid and the grid it must leave.
+struct StepCase {
+  Step step;
+  Lines before;
+  Lines after;
+};
+
+void ExpectEachStep(const std::vector<StepCase>& cases) {
+  for (const StepCase& c : cases) {
+    Select(c.before);
+    c.step.routine();
+    EXPECT_EQ(Grid(), c.after) << c.step.name;
+    ExpectConsistent();
+  }
+}
 }  // namespace
 
 TEST(EdgeTests, LookAtTheirOwnEdgeOnly) {
@@ -35,12 +51,7 @@ TEST(EdgeTests, LookAtTheirOwnEdgeOnly) {
 }
 
 TEST(Shifts, MoveWhenTheLeadingEdgeIsEmptyAndGrowWhenItIsNot) {
-  struct Case {
-    Step step;
-    Lines before;
-    Lines after;
-  };
-  const Case cases[] = {
+  ExpectEachStep({
       {{"left, empty edge", ShiftLeft}, {" #$", " . "}, {"#$ ", ".  "}},
       {{"left, taken edge", ShiftLeft}, {"#$", ". "}, {"#$ ", ".  "}},
       {{"right, empty edge", ShiftRight}, {"#$ ", ".  "}, {" #$", " . "}},
@@ -53,35 +64,18 @@ TEST(Shifts, MoveWhenTheLeadingEdgeIsEmptyAndGrowWhenItIsNot) {
       {{"1 x 1 blank, right", ShiftRight}, {" "}, {" "}},
       {{"1 x 1 blank, up", ShiftUp}, {" "}, {" "}},
       {{"1 x 1 blank, down", ShiftDown}, {" "}, {" "}},
-  };
-  for (const Case& c : cases) {
-    Select(c.before);
-    c.step.routine();
-    EXPECT_EQ(Grid(), c.after) << c.step.name;
-    ExpectConsistent();
-  }
+  });
 }
 
 TEST(AddAndRemove, GrowWithFloorAndShrinkNeverBelowOne) {
-  struct Case {
-    Step step;
-    Lines before;
-    Lines after;
-  };
-  const Case cases[] = {
+  ExpectEachStep({
       {{"add row", AddRow}, {"#$", ".@"}, {"#$", ".@", "  "}},
       {{"add column", AddColumn}, {"#$", ".@"}, {"#$ ", ".@ "}},
       {{"remove row drops walls", RemoveRow}, {"  ", "##"}, {"  "}},
       {{"remove column drops boxes", RemoveColumn}, {" $", " *"}, {" ", " "}},
       {{"remove row at one row", RemoveRow}, {"##"}, {"##"}},
       {{"remove column at one column", RemoveColumn}, {"#", "#"}, {"#", "#"}},
-  };
-  for (const Case& c : cases) {
-    Select(c.before);
-    c.step.routine();
-    EXPECT_EQ(Grid(), c.after) << c.step.name;
-    ExpectConsistent();
-  }
+  });
   Select({"#$", ".@"});
   AddRow();
   RemoveRow();

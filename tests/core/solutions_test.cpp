@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -24,18 +23,6 @@ std::map<int, std::string> ReadSolutions() {
   }
   return solutions;
 }
-
-int BoxesMoved(const TLevel& before, const TLevel& after) {
-  int changed = 0;
-  for (int32_t x = 0; x < before.Width; ++x) {
-    for (int32_t y = 0; y < before.Height; ++y) {
-      const bool boxBefore = before.Cells[x][y] == '$' || before.Cells[x][y] == '*';
-      const bool boxAfter = after.Cells[x][y] == '$' || after.Cells[x][y] == '*';
-      changed += boxBefore != boxAfter;
-    }
-  }
-  return changed;
-}
 }  // namespace
 
 // Every built-in level can be won, and its stored solution wins exactly at its last step.
@@ -52,18 +39,7 @@ TEST(DefaultSolutions, EveryLevelIsWonByItsSolution) {
     TPlayBoard board;
     board.LoadBoard();
     board.FindSokoban();
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      ASSERT_TRUE(board.Playing) << "level " << level + 1 << " won before step " << i + 1;
-      const TLevel before = board.Board;
-      const int32_t x = board.SokobanX, y = board.SokobanY;
-      ASSERT_TRUE(StepBoard(board, moves[i]))
-          << "level " << level + 1 << ": bad letter " << moves[i];
-      ASSERT_FALSE(board.SokobanX == x && board.SokobanY == y)
-          << "level " << level + 1 << ": step " << i + 1 << " is blocked";
-      const bool pushed = BoxesMoved(before, board.Board) > 0;
-      ASSERT_EQ(pushed, std::isupper(static_cast<unsigned char>(moves[i])) != 0)
-          << "level " << level + 1 << ": step " << i + 1 << " letter " << moves[i];
-    }
+    ASSERT_EQ(ReplayFault(board, moves), "") << "level " << level + 1;
     EXPECT_FALSE(board.Playing) << "level " << level + 1 << " not won";
     EXPECT_EQ(platform.Messages, std::vector<std::string>{"CONGRATULATIONS !"})
         << "level " << level + 1;

@@ -10,58 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "play/playboard.h"
-#include "tests/support/fakeplatform.h"
 #include "tests/support/levelbuilder.h"
 
 using Lines = std::vector<std::string>;
 
 namespace {
-// Plays the solution through the real play board: every letter must take a step (a push exactly
-// where the letter is upper case) and the win must come with the last letter, not before.
-::testing::AssertionResult WinsByReplay(const Lines& rows, const std::string& solution) {
-  SetDatabase({MakeLevel(rows)});
-  TScopedFakePlatform platform;
-  TPlayBoard board;
-  board.LoadBoard();
-  board.FindSokoban();
-  for (std::size_t i = 0; i < solution.size(); ++i) {
-    if (!board.Playing) return ::testing::AssertionFailure() << "won before step " << i + 1;
-    const Lines before = RowsOf(board.Board);
-    const int32_t x = board.SokobanX, y = board.SokobanY;
-    switch (std::tolower(static_cast<unsigned char>(solution[i]))) {
-      case 'l':
-        board.MoveLeft();
-        break;
-      case 'u':
-        board.MoveUp();
-        break;
-      case 'r':
-        board.MoveRight();
-        break;
-      case 'd':
-        board.MoveDown();
-        break;
-      default:
-        return ::testing::AssertionFailure() << "bad letter " << solution[i];
-    }
-    if (board.SokobanX == x && board.SokobanY == y) {
-      return ::testing::AssertionFailure() << "step " << i + 1 << " is blocked";
-    }
-    int changed = 0;
-    const Lines after = RowsOf(board.Board);
-    for (std::size_t r = 0; r < after.size(); ++r) {
-      for (std::size_t c = 0; c < after[r].size(); ++c) changed += after[r][c] != before[r][c];
-    }
-    const bool pushed = changed == 3;
-    if (pushed != (std::isupper(static_cast<unsigned char>(solution[i])) != 0)) {
-      return ::testing::AssertionFailure() << "letter " << i + 1 << " misstates a push";
-    }
-  }
-  if (board.Playing) return ::testing::AssertionFailure() << "not won at the end";
-  return ::testing::AssertionSuccess();
-}
-
 int CountPushes(const std::string& solution) {
   int pushes = 0;
   for (char c : solution) pushes += std::isupper(static_cast<unsigned char>(c)) != 0;
@@ -187,12 +140,12 @@ TEST(Solver, OptimalModeMatchesAnExhaustiveSearchOnTinyLevels) {
     EXPECT_EQ(CountPushes(optimal.Solution), optimal.Pushes) << shown;
     EXPECT_EQ(static_cast<int>(optimal.Solution.size()), optimal.Moves) << shown;
     if (!optimal.Solution.empty()) {
-      EXPECT_TRUE(WinsByReplay(rows, optimal.Solution)) << shown << optimal.Solution;
+      EXPECT_EQ(WinFault(rows, optimal.Solution), "") << shown << optimal.Solution;
     }
     ASSERT_EQ(fast.Status, TSolveStatus::solved) << shown;
     EXPECT_GE(fast.Pushes, expected.Pushes) << shown;
     if (!fast.Solution.empty()) {
-      EXPECT_TRUE(WinsByReplay(rows, fast.Solution)) << shown << fast.Solution;
+      EXPECT_EQ(WinFault(rows, fast.Solution), "") << shown << fast.Solution;
     }
   }
   // The sample must exercise both answers to mean anything.
@@ -294,6 +247,6 @@ TEST(Solver, FastModeSolvesLevelsTooLargeForTheOptimalSearch) {
   limits.Seconds = 20;
   const TSolveResult fast = SolveLevel(Level(rows), TSolveMode::fast, limits);
   ASSERT_EQ(fast.Status, TSolveStatus::solved);
-  EXPECT_TRUE(WinsByReplay(rows, fast.Solution)) << fast.Solution;
+  EXPECT_EQ(WinFault(rows, fast.Solution), "") << fast.Solution;
   EXPECT_EQ(fast.Pushes, CountPushes(fast.Solution));
 }

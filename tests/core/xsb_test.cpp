@@ -99,8 +99,7 @@ TEST_F(XsbFiles, ImportAppendsOneLevelPerFileAndSelectsTheFirst) {
 }
 
 TEST_F(XsbFiles, ImportStopsAtAFileThatCannotBeReadAndKeepsTheEarlierOnes) {
-  std::string large;
-  for (int i = 0; i < 4100; ++i) large += std::string(4100, '#') + "\n";
+  const std::string large = WallSquareText(4100);
   struct Case {
     const char* what;
     std::string failing;

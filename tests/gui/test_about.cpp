@@ -19,7 +19,7 @@ void OpenAbout() {
   item->trigger();
 }
 QWidget* Form() { return FRMMain->findChild<QWidget*>(QStringLiteral("FRMAbout")); }
-QMdiSubWindow* SubWindow() { return qobject_cast<QMdiSubWindow*>(Form()->parentWidget()); }
+QMdiSubWindow* SubWindow() { return SubWindowOf(Form()); }
 
 bool IsInk(QRgb pixel) { return qRed(pixel) > 40 || qGreen(pixel) > 40 || qBlue(pixel) > 40; }
 

@@ -1,13 +1,11 @@
 // The Editor window driven as a user drives it: tool buttons, mouse edits on the level picture,
 // key commands, the Play command, Level > New, and who owns which window.
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -33,12 +31,6 @@ const QRgb Cyan = qRgb(0, 0xFF, 0xFF);
 const std::vector<std::string> Seven = {"#######", "#     #", "#     #", "#  @  #",
                                         "#     #", "#     #", "#######"};
 
-void Trigger(const char* action) {
-  auto* item = FRMMain->findChild<QAction*>(QString::fromLatin1(action));
-  QVERIFY2(item, action);
-  item->trigger();
-}
-
 // Replaces the database with these levels, selects the first and tells every open window.
 void UseLevels(std::vector<TLevel> levels) {
   SetDatabase(std::move(levels));
@@ -54,10 +46,6 @@ QWidget* EditorDisplay() { return FRMEditor->findChild<QWidget*>(QStringLiteral(
 
 QToolButton* Button(QWidget* form, const char* name) {
   return form->findChild<QToolButton*>(QString::fromLatin1(name));
-}
-
-QMdiSubWindow* SubWindowOf(QWidget* form) {
-  return qobject_cast<QMdiSubWindow*>(form->parentWidget());
 }
 
 std::vector<std::string> Rows() { return RowsOf(Levels[CurrentLevel]); }
@@ -78,23 +66,6 @@ bool PaintedWhole(const QRegion& painted, const QWidget* widget) {
   return !widget->visibleRegion().isEmpty() && (widget->visibleRegion() - painted).isEmpty();
 }
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-// Collects the regions that Qt asks a widget to paint.
-class TPaintRecorder : public QObject {
- public:
-  QRegion Painted;
-  explicit TPaintRecorder(QWidget* widget) {
-    Settle();
-    widget->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
-    return false;
-  }
-};
 }  // namespace
 
 class TestEditor : public QObject {

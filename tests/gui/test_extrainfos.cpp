@@ -1,7 +1,6 @@
 // The Extra Infos window driven as a user would: through the menu, its tool buttons, the
 // keyboard and the Play window's buttons, with the level database checked behind it.
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,11 +51,6 @@ void TwoLevels() {
 }
 
 QWidget* Main() { return FRMMain; }
-void Trigger(const char* action) {
-  QAction* item = Main()->findChild<QAction*>(QString::fromLatin1(action));
-  QVERIFY2(item, action);
-  item->trigger();
-}
 QWidget* Form() { return Main()->findChild<QWidget*>(QStringLiteral("FRMExtraInfos")); }
 QWidget* PlayForm() { return Main()->findChild<QWidget*>(QStringLiteral("FRMPlay")); }
 QLineEdit* Edit(const char* name) {
@@ -67,9 +61,6 @@ void Click(QWidget* parent, const char* button) {
   auto* target = parent->findChild<QToolButton*>(QString::fromLatin1(button));
   QVERIFY2(target, button);
   QTest::mouseClick(target, Qt::LeftButton);
-}
-QMdiSubWindow* SubWindowOf(QWidget* form) {
-  return qobject_cast<QMdiSubWindow*>(form->parentWidget());
 }
 
 QStringList EditTexts() {

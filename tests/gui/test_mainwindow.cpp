@@ -12,12 +12,11 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
-#include <sstream>
 
 #include "app/fmain.h"
 #include "store/ufunctions.h"
 #include "tests/gui/support/guitest.h"
+#include "tests/support/files.h"
 #include "tests/support/levelbuilder.h"
 #include "windows/fplay2d.h"
 
@@ -25,17 +24,9 @@ namespace {
 QAction* Action(const char* name) {
   return FRMMain->findChild<QAction*>(QString::fromLatin1(name));
 }
-void Choose(const char* name) {
-  QAction* action = Action(name);
-  QVERIFY2(action, name);
-  action->trigger();
-}
 QMdiArea* Area() { return FRMMain->MdiArea(); }
 QString StatusText() { return FRMMain->statusBar()->currentMessage(); }
 QString InfoLine() { return FRMPlay->findChild<QLabel*>(QStringLiteral("LBLInfos"))->text(); }
-QMdiSubWindow* SubWindowOf(QObject* form) {
-  return form ? qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(form)->parentWidget()) : nullptr;
-}
 int CountOf(const char* formName) {
   return static_cast<int>(FRMMain->findChildren<QWidget*>(QString::fromLatin1(formName)).size());
 }
@@ -47,14 +38,10 @@ void CloseForm(QWidget* form) {
   FlushDeletes();
 }
 
-std::string ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The paths here are QStrings from QTemporaryDir; the bytes go through the shared file helpers.
+std::string ReadFile(const QString& path) { return ReadBytes(path.toStdString()); }
 void WriteFile(const QString& path, const std::string& text) {
-  std::ofstream(path.toStdString(), std::ios::binary) << text;
+  WriteBytes(path.toStdString(), text);
 }
 
 TLevel Titled(TLevel level, std::string title) {
@@ -182,7 +169,7 @@ class TMainWindowTest : public QObject {
     // Every way of closing asks: File > Exit, the close box (a close event) and closing every
     // window of the application.
     const std::function<void()> ways[] = {
-        [] { Choose("MNUFileExit"); },
+        [] { Trigger("MNUFileExit"); },
         [] { FRMMain->close(); },
         [] { QApplication::closeAllWindows(); },
     };
@@ -196,7 +183,7 @@ class TMainWindowTest : public QObject {
       QCOMPARE(Levels[0].Title, std::string("UNSAVED"));
     }
     session.Fake.AnswerConfirm(true);
-    Choose("MNUFileExit");
+    Trigger("MNUFileExit");
     QVERIFY(!FRMMain->isVisible());
   }
 
@@ -209,8 +196,8 @@ class TMainWindowTest : public QObject {
         {"MNUHelpAbout", "FRMAbout"},
     };
     for (const auto& [command, form] : commands) {
-      Choose(command);
-      Choose(command);
+      Trigger(command);
+      Trigger(command);
       QCOMPARE(CountOf(form), 1);
       QCOMPARE(Area()->activeSubWindow(), SubWindowOf(Form(form)));
     }
@@ -225,8 +212,8 @@ class TMainWindowTest : public QObject {
     QTest::keyClick(FRMPlay, Qt::Key_Right);
     QMdiSubWindow* window = SubWindowOf(FRMPlay);
     window->showMinimized();
-    Choose("MNUViewEditor");
-    Choose("MNUViewPlay");
+    Trigger("MNUViewEditor");
+    Trigger("MNUViewPlay");
     QVERIFY(!window->isMinimized());
     QCOMPARE(Area()->activeSubWindow(), window);
     // The raised window takes the keys again.
@@ -253,9 +240,9 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Area()->subWindowList().size(), qsizetype(0));
 
     // From the menu they stay when the Play window closes; the buttons then only raise them.
-    Choose("MNUViewPlay");
-    Choose("MNUViewEditor");
-    Choose("MNUViewExtraInfos");
+    Trigger("MNUViewPlay");
+    Trigger("MNUViewEditor");
+    Trigger("MNUViewExtraInfos");
     for (const auto& [button, form] : buttons)
       QTest::mouseClick(FRMPlay->findChild<QWidget*>(QString::fromLatin1(button)), Qt::LeftButton);
     CloseForm(FRMPlay);
@@ -278,7 +265,7 @@ class TMainWindowTest : public QObject {
     CurrentLevel = 1;
     for (const char* command : {"MNULevelClose", "MNUToolsClear"}) {
       session.Fake.Messages.clear();
-      Choose(command);
+      Trigger(command);
       QCOMPARE(session.Fake.Messages, std::vector<std::string>{"+++ WORK IN PROGRESS +++"});
       QCOMPARE(LevelCount, 2);
       QCOMPARE(CurrentLevel, 1);
@@ -288,13 +275,13 @@ class TMainWindowTest : public QObject {
 
   void TilingPutsChildrenInStrips() {
     TGuiSession session;
-    Choose("MNUViewEditor");
-    Choose("MNUViewExtraInfos");
+    Trigger("MNUViewEditor");
+    Trigger("MNUViewExtraInfos");
     const QRect space = Area()->viewport()->rect();
     const QList<QMdiSubWindow*> windows = Area()->subWindowList(QMdiArea::CreationOrder);
     QCOMPARE(windows.size(), qsizetype(3));
 
-    Choose("MNUWindowsHorizontalTile");
+    Trigger("MNUWindowsHorizontalTile");
     int top = 0;
     for (QMdiSubWindow* window : windows) {
       QCOMPARE(window->x(), 0);
@@ -304,7 +291,7 @@ class TMainWindowTest : public QObject {
     }
     QCOMPARE(top, space.height());
 
-    Choose("MNUWindowsVerticalTile");
+    Trigger("MNUWindowsVerticalTile");
     int left = 0;
     for (QMdiSubWindow* window : windows) {
       QCOMPARE(window->y(), 0);
@@ -314,7 +301,7 @@ class TMainWindowTest : public QObject {
     }
     QCOMPARE(left, space.width());
 
-    Choose("MNUWindowsCascade");
+    Trigger("MNUWindowsCascade");
     for (qsizetype i = 1; i < windows.size(); ++i) {
       const QList<QMdiSubWindow*> stacked = Area()->subWindowList(QMdiArea::StackingOrder);
       QVERIFY(stacked[i]->x() > stacked[i - 1]->x());
@@ -326,13 +313,13 @@ class TMainWindowTest : public QObject {
     windows[2]->showMinimized();
     windows[0]->move(100, 20);
     windows[2]->move(30, 60);
-    Choose("MNUWindowsArrangeIcons");
+    Trigger("MNUWindowsArrangeIcons");
     QCOMPARE(windows[0]->geometry().bottom(), space.bottom());
     QCOMPARE(windows[2]->geometry().bottom(), space.bottom());
     QCOMPARE(windows[0]->x(), 0);
     QCOMPARE(windows[2]->x(), windows[0]->width());
     // Tiling leaves them minimised and shares the space among the others.
-    Choose("MNUWindowsHorizontalTile");
+    Trigger("MNUWindowsHorizontalTile");
     QVERIFY(windows[0]->isMinimized());
     QCOMPARE(windows[1]->height(), space.height());
   }
@@ -345,16 +332,16 @@ class TMainWindowTest : public QObject {
               "[LEVEL]\r\n#####\r\n#@$.#\r\n#####\r\nTitle=FIRST\r\nAuthor=ANN\r\n[/LEVEL]\r\n"
               "[LEVEL]\r\n####\r\n#@*#\r\n####\r\n[/LEVEL]\r\n");
     session.Fake.AnswerFiles(TFileDialog::openlvc, {path.toStdString()});
-    Choose("MNUFileOpen");
+    Trigger("MNUFileOpen");
     QCOMPARE(session.Fake.DialogsShown, std::vector<TFileDialog>{TFileDialog::openlvc});
     QCOMPARE(LevelCount, 2);
     QCOMPARE(InfoLine(), QStringLiteral("Level: 1/2 - Title: FIRST - Author: ANN"));
 
     // Cancelled, or a file that is not there: nothing changes; the missing file is named.
-    Choose("MNUFileOpen");
+    Trigger("MNUFileOpen");
     const QString missing = dir.filePath(QStringLiteral("missing.lvc"));
     session.Fake.AnswerFiles(TFileDialog::openlvc, {missing.toStdString()});
-    Choose("MNUFileOpen");
+    Trigger("MNUFileOpen");
     QCOMPARE(session.Fake.Errors.size(), std::size_t{1});
     QVERIFY(QString::fromStdString(session.Fake.Errors[0]).contains(missing));
     QCOMPARE(LevelCount, 2);
@@ -364,7 +351,7 @@ class TMainWindowTest : public QObject {
     const QString empty = dir.filePath(QStringLiteral("empty.lvc"));
     WriteFile(empty, "");
     session.Fake.AnswerFiles(TFileDialog::openlvc, {empty.toStdString()});
-    Choose("MNUFileOpen");
+    Trigger("MNUFileOpen");
     QCOMPARE(LevelCount, 0);
     QVERIFY(FRMPlay->findChild<QWidget*>(QStringLiteral("IMGDisplay"))->isHidden());
   }
@@ -375,12 +362,12 @@ class TMainWindowTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saved.lvc"));
     session.Fake.AnswerFiles(TFileDialog::savelvc, {path.toStdString()});
-    Choose("MNUFileSave");
+    Trigger("MNUFileSave");
     QCOMPARE(ReadFile(path), std::string("[LEVEL]\r\n#####\r\n#@$.#\r\n#####\r\nTitle=A\r\n"
                                          "[/LEVEL]\r\n[LEVEL]\r\n###\r\n#@#\r\n[/LEVEL]\r\n"));
     // Cancelled: nothing is written.
     WriteFile(path, "kept");
-    Choose("MNUFileSave");
+    Trigger("MNUFileSave");
     QCOMPARE(ReadFile(path), std::string("kept"));
   }
 
@@ -391,12 +378,12 @@ class TMainWindowTest : public QObject {
     SetDatabase({Titled(MakeLevel({"#@$.#"}), "MINE")});
     RefreshViews();
     session.Fake.AnswerConfirm(false);
-    Choose("MNUToolsReload");
+    Trigger("MNUToolsReload");
     QCOMPARE(session.Fake.Questions,
              std::vector<std::string>{"Do you really want to reload default database ?"});
     QCOMPARE(InfoLine(), QStringLiteral("Level: 1/1 - Title: MINE"));
     session.Fake.AnswerConfirm(true);
-    Choose("MNUToolsReload");
+    Trigger("MNUToolsReload");
     QCOMPARE(LevelCount, defaultCount);
     QCOMPARE(Levels[0].Title, firstTitle);
     QVERIFY(InfoLine().startsWith(QStringLiteral("Level: 1/%1 - Title: %2")
@@ -414,13 +401,13 @@ class TMainWindowTest : public QObject {
     WriteFile(first, "#####\r\n#@$.#\r\n#####\r\nTitle: 10:30\r\n");
     WriteFile(second, "####\n#@*#\n####\nAuthor: BOB\n");
     session.Fake.AnswerFiles(TFileDialog::openxsb, {first.toStdString(), second.toStdString()});
-    Choose("MNULevelImport");
+    Trigger("MNULevelImport");
     QCOMPARE(LevelCount, 3);
     QCOMPARE(CurrentLevel, 1);
     QCOMPARE(InfoLine(), QStringLiteral("Level: 2/3 - Title: 10=30"));
     QCOMPARE(Levels[2].Author, std::string("BOB"));
     // Cancelled: nothing changes.
-    Choose("MNULevelImport");
+    Trigger("MNULevelImport");
     QCOMPARE(LevelCount, 3);
   }
 
@@ -434,7 +421,7 @@ class TMainWindowTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.xsb"));
     session.Fake.AnswerFiles(TFileDialog::savexsb, {path.toStdString()});
-    Choose("MNULevelExport");
+    Trigger("MNULevelExport");
     QCOMPARE(ReadFile(path),
              std::string("#####\r\n#@$.#\r\n#####\r\nTitle: SPACED\r\nAuthor: ANN\r\n"));
     QCOMPARE(CurrentLevel, 1);

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -44,16 +43,6 @@ void ThreeLevels() {
                Titled(MakeLevel(kRoom), "THREE")});
 }
 
-// Collects what the board picture repaints.
-class TPaintRecorder : public QObject {
- public:
-  QRegion Painted;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
-    return false;
-  }
-};
-
 long ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
@@ -74,7 +63,7 @@ class TPlayTest : public QObject {
     TGuiSession session;
     QVERIFY(FRMPlay);
     QCOMPARE(FRMPlay->objectName(), QStringLiteral("FRMPlay"));
-    auto* window = qobject_cast<QMdiSubWindow*>(FRMPlay->parentWidget());
+    QMdiSubWindow* window = SubWindowOf(FRMPlay);
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Play"));
     QCOMPARE(FRMPlay->size(), QSize(472, 333));

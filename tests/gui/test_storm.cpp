@@ -34,21 +34,6 @@
 #include "windows/fplay2d.h"
 
 namespace {
-bool IsCellCharacter(char c) {
-  switch (c) {
-    case ' ':
-    case '#':
-    case '$':
-    case '*':
-    case '+':
-    case '.':
-    case '@':
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Empty when the level is sound, otherwise what is wrong with it.
 std::string LevelFault(const TLevel& level, bool cellsToo) {
   if (level.Width < 0 || level.Height < 0) return "negative size";
@@ -154,7 +139,7 @@ class TStorm {
     if (forms.empty()) return QStringLiteral("close: nothing open");
     QWidget* form = forms[Pick(static_cast<int>(forms.size()))];
     const QString name = form->objectName();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) sub->close();
+    if (QMdiSubWindow* sub = SubWindowOf(form)) sub->close();
     FlushDeletes();
     return QStringLiteral("close ") + name;
   }

@@ -1,6 +1,9 @@
 #include "tests/support/levelbuilder.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "tests/support/fakeplatform.h"
 
 TLevel MakeLevel(const std::vector<std::string>& rows) {
   TLevel level;
@@ -23,6 +26,18 @@ std::vector<std::string> RowsOf(const TLevel& level) {
     rows.push_back(row);
   }
   return rows;
+}
+
+std::string WallSquareText(int side) {
+  std::string text;
+  for (int i = 0; i < side; ++i) text += std::string(side, '#') + "\n";
+  return text;
+}
+
+std::vector<std::vector<std::string>> RowsOfAll() {
+  std::vector<std::vector<std::string>> all;
+  for (const TLevel& level : Levels) all.push_back(RowsOf(level));
+  return all;
 }
 
 void SetDatabase(std::vector<TLevel> levels) {
@@ -52,4 +67,44 @@ bool StepBoard(TPlayBoard& board, char letter) {
     default:
       return false;
   }
+}
+
+int BoxesMoved(const TLevel& before, const TLevel& after) {
+  int changed = 0;
+  for (int32_t x = 0; x < before.Width; ++x) {
+    for (int32_t y = 0; y < before.Height; ++y) {
+      const bool boxBefore = before.Cells[x][y] == '$' || before.Cells[x][y] == '*';
+      const bool boxAfter = after.Cells[x][y] == '$' || after.Cells[x][y] == '*';
+      changed += boxBefore != boxAfter;
+    }
+  }
+  return changed;
+}
+
+std::string ReplayFault(TPlayBoard& board, const std::string& solution) {
+  for (std::size_t i = 0; i < solution.size(); ++i) {
+    const std::string step = "step " + std::to_string(i + 1);
+    if (!board.Playing) return "won before " + step;
+    const TLevel before = board.Board;
+    const int32_t x = board.SokobanX, y = board.SokobanY;
+    if (!StepBoard(board, solution[i])) return step + ": bad letter " + solution[i];
+    if (board.SokobanX == x && board.SokobanY == y) return step + " is blocked";
+    const bool pushed = BoxesMoved(before, board.Board) > 0;
+    if (pushed != (std::isupper(static_cast<unsigned char>(solution[i])) != 0)) {
+      return step + ": letter " + solution[i] + " misstates a push";
+    }
+  }
+  return {};
+}
+
+std::string WinFault(const std::vector<std::string>& rows, const std::string& solution) {
+  SetDatabase({MakeLevel(rows)});
+  TScopedFakePlatform platform;
+  TPlayBoard board;
+  board.LoadBoard();
+  board.FindSokoban();
+  const std::string fault = ReplayFault(board, solution);
+  if (!fault.empty()) return fault;
+  if (board.Playing) return "not won at the end";
+  return {};
 }
