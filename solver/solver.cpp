@@ -5,50 +5,11 @@
 #include <new>
 
 #include "solver/board.h"
+#include "solver/searchsteps.h"
 #include "solver/statestore.h"
 
 namespace {
 using TClock = std::chrono::steady_clock;
-
-// Where the pusher can walk without pushing, with distances. Stamps spare clearing the arrays
-// between the many searches of one level.
-class TReach {
- public:
-  explicit TReach(int cells) : stamp_(cells, 0), distance_(cells, 0) { queue_.reserve(cells); }
-
-  // Floods from start around the occupied cells; answers the smallest cell reached.
-  TCell Flood(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start) {
-    if (++current_ == 0) {
-      std::fill(stamp_.begin(), stamp_.end(), 0);
-      current_ = 1;
-    }
-    queue_.clear();
-    queue_.push_back(start);
-    stamp_[start] = current_;
-    distance_[start] = 0;
-    TCell smallest = start;
-    for (std::size_t i = 0; i < queue_.size(); ++i) {
-      const TCell cell = queue_[i];
-      smallest = std::min(smallest, cell);
-      for (int d = 0; d < 4; ++d) {
-        const TCell next = board.Next[cell][d];
-        if (next == NoCell || occupied[next] || stamp_[next] == current_) continue;
-        stamp_[next] = current_;
-        distance_[next] = distance_[cell] + 1;
-        queue_.push_back(next);
-      }
-    }
-    return smallest;
-  }
-  bool Reached(TCell cell) const { return stamp_[cell] == current_; }
-  uint32_t Distance(TCell cell) const { return distance_[cell]; }
-
- private:
-  std::vector<uint32_t> stamp_;
-  std::vector<uint32_t> distance_;
-  std::vector<TCell> queue_;
-  uint32_t current_ = 0;
-};
 
 // Walks the pusher from start to goal around the boxes by a shortest path, appending the steps.
 bool AppendWalk(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start, TCell goal,
@@ -208,21 +169,14 @@ bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes)
     const uint16_t* before = store_.State(chain[k - 1]);
     const uint16_t* after = store_.State(chain[k]);
     // The one box that left and the one cell it came to.
-    TCell from = NoCell, to = NoCell;
-    for (int j = 0; j < boxCount_; ++j) {
-      if (!std::binary_search(after, after + boxCount_, before[j])) from = before[j];
-      if (!std::binary_search(before, before + boxCount_, after[j])) to = after[j];
-    }
-    int direction = 0;
-    while (direction < 4 && board_.Next[from][direction] != to) ++direction;
-    if (from == NoCell || direction == 4) return false;
-    if (!AppendWalk(board_, occupied, pusher, board_.Next[from][direction ^ 2], solution)) {
-      return false;
-    }
-    solution.push_back(PushLetters[direction]);
-    occupied[from] = 0;
-    occupied[to] = 1;
-    pusher = from;
+    const TBoxMove move = MovedBox(board_, before, after, boxCount_);
+    if (move.Direction == 4) return false;
+    const TCell behind = board_.Next[move.From][move.Direction ^ 2];
+    if (!AppendWalk(board_, occupied, pusher, behind, solution)) return false;
+    solution.push_back(PushLetters[move.Direction]);
+    occupied[move.From] = 0;
+    occupied[move.To] = 1;
+    pusher = move.From;
     ++pushes;
   }
   return true;
@@ -285,33 +239,25 @@ TSolveResult TSearch::Run() {
       result.Moves = static_cast<int32_t>(result.Solution.size());
       return finish(TSolveStatus::solved, "");
     }
-    for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 1;
-    reach_.Flood(board_, occupied_, current[boxCount_]);
-    for (int j = 0; j < boxCount_; ++j) {
-      const TCell box = current[j];
-      for (int d = 0; d < 4; ++d) {
-        const TCell behind = board_.Next[box][d ^ 2], to = board_.Next[box][d];
-        if (behind == NoCell || to == NoCell || !reach_.Reached(behind)) continue;
-        if (occupied_[to] || board_.IsDead[to]) continue;
-        occupied_[box] = 0;
-        occupied_[to] = 1;
-        if (!FreezeDeadlock(to)) {
-          // The moved box slides into its sorted place.
-          std::copy(current.begin(), current.end(), child.begin());
-          int k = j;
-          child[k] = to;
-          while (k > 0 && child[k - 1] > child[k]) std::swap(child[k - 1], child[k]), --k;
-          while (k + 1 < boxCount_ && child[k + 1] < child[k])
-            std::swap(child[k + 1], child[k]), ++k;
-          child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, box);
-          Consider(index, child.data(), pushes_[index] + 1u,
-                   moves_[index] + reach_.Distance(behind) + 1u);
-        }
-        occupied_[to] = 0;
-        occupied_[box] = 1;
-      }
-    }
-    for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 0;
+    // Each box pushed in direction d by a pusher that can walk to the cell behind it.
+    reach_.ForEachBoxSide(
+        board_, occupied_, current.data(), boxCount_, [&](int j, TCell box, int d) {
+          const TCell behind = board_.Next[box][d ^ 2], to = board_.Next[box][d];
+          if (behind == NoCell || to == NoCell || !reach_.Reached(behind)) return;
+          if (occupied_[to] || board_.IsDead[to]) return;
+          occupied_[box] = 0;
+          occupied_[to] = 1;
+          if (!FreezeDeadlock(to)) {
+            // The moved box slides into its sorted place.
+            std::copy(current.begin(), current.end(), child.begin());
+            MoveBoxSorted(child.data(), boxCount_, j, to);
+            child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, box);
+            Consider(index, child.data(), pushes_[index] + 1u,
+                     moves_[index] + reach_.Distance(behind) + 1u);
+          }
+          occupied_[to] = 0;
+          occupied_[box] = 1;
+        });
   }
   return finish(TSolveStatus::noSolution, "every reachable arrangement was searched");
 }

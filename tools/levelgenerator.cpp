@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "solver/board.h"
+#include "solver/searchsteps.h"
 #include "solver/solver.h"
 #include "solver/statestore.h"
 #include "tools/random.h"
@@ -18,7 +19,7 @@ constexpr std::array<const char*, 16> Pieces = {
     "## ##    ", "#   #   #", "  # ##   ", "# #   #  ",
 };
 
-using TGrid = std::vector<std::string>;  // rows; '#' wall, ' ' floor
+using TRoomRows = std::vector<std::string>;  // rows; '#' wall, ' ' floor
 
 char PieceCell(const char* piece, int orientation, int x, int y) {
   if (orientation & 1) x = 2 - x;
@@ -27,16 +28,16 @@ char PieceCell(const char* piece, int orientation, int x, int y) {
   return piece[y * 3 + x];
 }
 
-int WallsAround(const TGrid& grid, int x, int y) {
+int WallsAround(const TRoomRows& grid, int x, int y) {
   return (grid[y][x - 1] == '#') + (grid[y][x + 1] == '#') + (grid[y - 1][x] == '#') +
          (grid[y + 1][x] == '#');
 }
 
 // A room: pieces side by side, a wall all round, dead ends filled, only the largest open area
 // kept.
-TGrid BuildRoom(TRandom& random, int blocksWide, int blocksHigh, int walled) {
+TRoomRows BuildRoom(TRandom& random, int blocksWide, int blocksHigh, int walled) {
   const int width = blocksWide * 3 + 2, height = blocksHigh * 3 + 2;
-  TGrid grid(height, std::string(width, '#'));
+  TRoomRows grid(height, std::string(width, '#'));
   for (int by = 0; by < blocksHigh; ++by) {
     for (int bx = 0; bx < blocksWide; ++bx) {
       const uint32_t skip = walled == 2 ? 9 : walled == 1 ? 3 : 0;
@@ -82,7 +83,7 @@ TGrid BuildRoom(TRandom& random, int blocksWide, int blocksHigh, int walled) {
   return grid;
 }
 
-TLevel LevelFromRows(const TGrid& rows) {
+TLevel LevelFromRows(const TRoomRows& rows) {
   TLevel level;
   level.Height = static_cast<int32_t>(rows.size());
   level.Width = rows.empty() ? 0 : static_cast<int32_t>(rows[0].size());
@@ -91,25 +92,6 @@ TLevel LevelFromRows(const TGrid& rows) {
     for (int32_t x = 0; x < level.Width; ++x) level.Cells[x][y] = rows[y][x];
   }
   return level;
-}
-
-// The floor the pusher reaches from start around the occupied cells, and its smallest cell.
-TCell Flood(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start,
-            std::vector<uint32_t>& stamp, uint32_t& current, std::vector<TCell>& queue) {
-  ++current;
-  queue.assign(1, start);
-  stamp[start] = current;
-  TCell smallest = start;
-  for (std::size_t i = 0; i < queue.size(); ++i) {
-    smallest = std::min(smallest, queue[i]);
-    for (int d = 0; d < 4; ++d) {
-      const TCell next = board.Next[queue[i]][d];
-      if (next == NoCell || occupied[next] || stamp[next] == current) continue;
-      stamp[next] = current;
-      queue.push_back(next);
-    }
-  }
-  return smallest;
 }
 
 // Breadth-first pulls from the solved arrangement. Each state is the sorted boxes and the
@@ -124,9 +106,7 @@ struct TPullSearch {
   TPullSearch(const TBoard& board, uint32_t limit)
       : Board(board), Boxes(static_cast<int>(board.Targets.size())), Store(Boxes + 1) {
     std::vector<uint8_t> occupied(board.CellCount, 0);
-    std::vector<uint32_t> stamp(board.CellCount, 0);
-    uint32_t current = 0;
-    std::vector<TCell> queue;
+    TReach reach(board.CellCount), childReach(board.CellCount);
     std::vector<uint16_t> state(board.Targets.begin(), board.Targets.end());
     std::sort(state.begin(), state.end());
     state.push_back(0);
@@ -134,42 +114,30 @@ struct TPullSearch {
     // Solved with the pusher in any of the areas the boxes leave it.
     for (int c = 0; c < board.CellCount; ++c) {
       if (occupied[c]) continue;
-      state[Boxes] = Flood(board, occupied, static_cast<TCell>(c), stamp, current, queue);
+      state[Boxes] = reach.Flood(board, occupied, static_cast<TCell>(c));
       if (Store.Insert(state.data()).Added) Parent.push_back(UINT32_MAX);
     }
     for (TCell target : board.Targets) occupied[target] = 0;
     LayerStart = {0, Store.Size()};
     std::vector<uint16_t> here(Boxes + 1), child(Boxes + 1);
-    std::vector<uint32_t> childStamp(board.CellCount, 0);
-    uint32_t childCurrent = 0;
-    std::vector<TCell> childQueue;
     for (uint32_t i = 0; i < Store.Size() && Store.Size() < limit; ++i) {
       if (i == LayerStart.back()) LayerStart.push_back(Store.Size());
       std::copy_n(Store.State(i), Boxes + 1, here.begin());
-      for (int j = 0; j < Boxes; ++j) occupied[here[j]] = 1;
-      Flood(board, occupied, here[Boxes], stamp, current, queue);
-      for (int j = 0; j < Boxes; ++j) {
-        const TCell box = here[j];
-        for (int d = 0; d < 4; ++d) {
-          // The pusher stands beside the box on side d and steps back, drawing the box along.
-          const TCell stand = board.Next[box][d];
-          if (stand == NoCell || stamp[stand] != current) continue;
-          const TCell back = board.Next[stand][d];
-          if (back == NoCell || occupied[back]) continue;
-          std::copy(here.begin(), here.end(), child.begin());
-          int k = j;
-          child[k] = stand;
-          while (k > 0 && child[k - 1] > child[k]) std::swap(child[k - 1], child[k]), --k;
-          while (k + 1 < Boxes && child[k + 1] < child[k]) std::swap(child[k + 1], child[k]), ++k;
-          occupied[box] = 0;
-          occupied[stand] = 1;
-          child[Boxes] = Flood(board, occupied, back, childStamp, childCurrent, childQueue);
-          occupied[stand] = 0;
-          occupied[box] = 1;
-          if (Store.Insert(child.data()).Added) Parent.push_back(i);
-        }
-      }
-      for (int j = 0; j < Boxes; ++j) occupied[here[j]] = 0;
+      reach.ForEachBoxSide(board, occupied, here.data(), Boxes, [&](int j, TCell box, int d) {
+        // The pusher stands beside the box on side d and steps back, drawing the box along.
+        const TCell stand = board.Next[box][d];
+        if (stand == NoCell || !reach.Reached(stand)) return;
+        const TCell back = board.Next[stand][d];
+        if (back == NoCell || occupied[back]) return;
+        std::copy(here.begin(), here.end(), child.begin());
+        MoveBoxSorted(child.data(), Boxes, j, stand);
+        occupied[box] = 0;
+        occupied[stand] = 1;
+        child[Boxes] = childReach.Flood(board, occupied, back);
+        occupied[stand] = 0;
+        occupied[box] = 1;
+        if (Store.Insert(child.data()).Added) Parent.push_back(i);
+      });
     }
     // States found while the last layer was being expanded form one more, possibly partial,
     // layer; their depth is exact all the same.
@@ -185,29 +153,22 @@ struct TPullSearch {
     TCell lastTo = NoCell;
     int lastDirection = -1;
     for (uint32_t s = i; Parent[s] != UINT32_MAX; s = Parent[s]) {
-      const uint16_t* before = Store.State(s);
-      const uint16_t* after = Store.State(Parent[s]);
-      TCell from = NoCell, to = NoCell;
-      for (int j = 0; j < Boxes; ++j) {
-        if (!std::binary_search(after, after + Boxes, before[j])) from = before[j];
-        if (!std::binary_search(before, before + Boxes, after[j])) to = after[j];
-      }
-      int direction = 0;
-      while (direction < 3 && Board.Next[from][direction] != to) ++direction;
-      const bool sameBox = from == lastTo;
+      // A pull undone is a push: from this state to its parent one box moves one cell.
+      const TBoxMove move = MovedBox(Board, Store.State(s), Store.State(Parent[s]), Boxes);
+      const bool sameBox = move.From == lastTo;
       if (lastTo != NoCell && !sameBox) ++changes;
-      if (!sameBox || direction != lastDirection) ++lines;
-      lastTo = to;
-      lastDirection = direction;
+      if (!sameBox || move.Direction != lastDirection) ++lines;
+      lastTo = move.To;
+      lastDirection = move.Direction;
     }
   }
 };
 
 // Walls that touch no floor, even at a corner, give way to empty space outside, and the grid is
 // cut to the walls that remain.
-TGrid TrimOutside(TGrid grid) {
+TRoomRows TrimOutside(TRoomRows grid) {
   const int height = static_cast<int>(grid.size()), width = static_cast<int>(grid[0].size());
-  TGrid out = grid;
+  TRoomRows out = grid;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (grid[y][x] != '#') continue;
@@ -232,7 +193,7 @@ TGrid TrimOutside(TGrid grid) {
       }
     }
   }
-  TGrid cut;
+  TRoomRows cut;
   for (int y = top; y <= bottom; ++y) cut.push_back(out[y].substr(left, right - left + 1));
   return cut;
 }
@@ -265,7 +226,7 @@ std::string CanonicalShape(const TLevel& level) {
 TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   TGenerated out;
   TRandom random(seed);
-  TGrid room = BuildRoom(random, params.BlocksWide, params.BlocksHigh, params.Walled);
+  TRoomRows room = BuildRoom(random, params.BlocksWide, params.BlocksHigh, params.Walled);
   std::vector<std::pair<int, int>> floor;
   for (int y = 0; y < static_cast<int>(room.size()); ++y) {
     for (int x = 0; x < static_cast<int>(room[y].size()); ++x) {
@@ -300,7 +261,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     }
   }
   for (int i = 0; i < params.Boxes; ++i) room[floor[i].second][floor[i].first] = '*';
-  TGrid marked = room;
+  TRoomRows marked = room;
   marked[floor[params.Boxes].second][floor[params.Boxes].first] = '@';
   const TBoard board(LevelFromRows(marked));
   if (!board.Problem.empty()) {
@@ -331,7 +292,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   }
 
   // Lay the chosen arrangement out: boxes, then the pusher on a random cell of its area.
-  TGrid rows = room;
+  TRoomRows rows = room;
   for (auto& row : rows) {
     for (char& c : row) {
       if (c == '*') c = '.';
@@ -344,10 +305,9 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     char& c = rows[board.CellY[state[j]]][board.CellX[state[j]]];
     c = c == '.' ? '*' : '$';
   }
-  std::vector<uint32_t> stamp(board.CellCount, 0);
-  uint32_t current = 0;
-  std::vector<TCell> area;
-  Flood(board, occupied, state[params.Boxes], stamp, current, area);
+  TReach reach(board.CellCount);
+  reach.Flood(board, occupied, state[params.Boxes]);
+  std::vector<TCell> area = reach.Cells();
   std::sort(area.begin(), area.end());
   const TCell pusher = area[random.Below(area.size())];
   char& p = rows[board.CellY[pusher]][board.CellX[pusher]];

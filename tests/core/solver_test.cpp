@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <queue>
@@ -10,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "solver/board.h"
+#include "solver/searchsteps.h"
 #include "tests/support/levelbuilder.h"
 
 using Lines = std::vector<std::string>;
@@ -249,4 +252,60 @@ TEST(Solver, FastModeSolvesLevelsTooLargeForTheOptimalSearch) {
   ASSERT_EQ(fast.Status, TSolveStatus::solved);
   EXPECT_EQ(WinFault(rows, fast.Solution), "") << fast.Solution;
   EXPECT_EQ(fast.Pushes, CountPushes(fast.Solution));
+}
+
+// The solver and the generator both stand on these steps; a slip here would make the generator's
+// depths disagree with the solver's proofs, so they are pinned down on their own.
+TEST(Solver, SearchStepsFloodKeepBoxesSortedAndFindTheMovedBox) {
+  const Lines rows = {
+      "#######",  //
+      "#@ $ .#",  //
+      "#  $ .#",  //
+      "#######",
+  };
+  const TBoard board(Level(rows));
+  ASSERT_EQ(board.Problem, "");
+  auto cell = [&board](int32_t x, int32_t y) {
+    for (int c = 0; c < board.CellCount; ++c) {
+      if (board.CellX[c] == x && board.CellY[c] == y) return static_cast<TCell>(c);
+    }
+    return NoCell;
+  };
+
+  // The two boxes wall the pusher into the left end.
+  std::vector<uint8_t> occupied(board.CellCount, 0);
+  for (TCell box : board.Boxes) occupied[box] = 1;
+  TReach reach(board.CellCount);
+  const TCell smallest = reach.Flood(board, occupied, cell(2, 2));
+  EXPECT_EQ(smallest, std::min({cell(1, 1), cell(2, 1), cell(1, 2), cell(2, 2)}));
+  EXPECT_EQ(reach.Cells().size(), 4u);
+  EXPECT_TRUE(reach.Reached(cell(1, 1)));
+  EXPECT_FALSE(reach.Reached(cell(4, 1)));
+  EXPECT_EQ(reach.Distance(cell(1, 1)), 2u);
+  // A second flood forgets the first.
+  reach.Flood(board, occupied, cell(5, 1));
+  EXPECT_FALSE(reach.Reached(cell(1, 1)));
+  EXPECT_EQ(reach.Distance(cell(4, 2)), 2u);
+
+  std::vector<uint16_t> boxes = {2, 5, 9, 14};
+  MoveBoxSorted(boxes.data(), 4, 0, 11);
+  EXPECT_EQ(boxes, (std::vector<uint16_t>{5, 9, 11, 14}));
+  MoveBoxSorted(boxes.data(), 4, 3, 1);
+  EXPECT_EQ(boxes, (std::vector<uint16_t>{1, 5, 9, 11}));
+  MoveBoxSorted(boxes.data(), 4, 2, 10);
+  EXPECT_EQ(boxes, (std::vector<uint16_t>{1, 5, 10, 11}));
+
+  // The upper box pushed right.
+  std::vector<uint16_t> before(board.Boxes.begin(), board.Boxes.end()), after = before;
+  const int upper = before[0] == cell(3, 1) ? 0 : 1;
+  MoveBoxSorted(after.data(), 2, upper, cell(4, 1));
+  auto moved = [&board](const std::vector<uint16_t>& from, const std::vector<uint16_t>& to) {
+    const TBoxMove move = MovedBox(board, from.data(), to.data(), 2);
+    return std::make_tuple(move.From, move.To, move.Direction);
+  };
+  EXPECT_EQ(moved(before, after), std::make_tuple(cell(3, 1), cell(4, 1), 2));
+  // Undone, the same box moves the other way.
+  EXPECT_EQ(moved(after, before), std::make_tuple(cell(4, 1), cell(3, 1), 0));
+  // No box moved: nothing to report, and no direction.
+  EXPECT_EQ(moved(before, before), std::make_tuple(NoCell, NoCell, 4));
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+// The steps that the solver's forward search and the generator's reverse search take alike from
+// one box arrangement to the next: where the pusher can walk, which box sides there are to try,
+// how a moved box keeps the box list sorted, and which box went where between two arrangements.
+// Kept in one place so that the two searches can never come to disagree about what a state is.
+
+#include <cstdint>
+#include <vector>
+
+#include "solver/board.h"
+
+// Where the pusher can walk without pushing, with distances. Stamps spare clearing the arrays
+// between the many floods of one level.
+class TReach {
+ public:
+  explicit TReach(int cells);
+
+  // Floods from start around the occupied cells; answers the smallest cell reached, which names
+  // the pusher's area in a stored state.
+  TCell Flood(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start);
+
+  // Lays out a stored state (count boxes, then the pusher's cell) in occupied, floods the
+  // pusher's area and offers each box j and direction d, in that order, to tryMove(j, box, d);
+  // the order fixes the order of the children and so the searches' results. tryMove may change
+  // occupied but must leave it as it found it; the boxes are taken off again at the end.
+  template <class TTryMove>
+  void ForEachBoxSide(const TBoard& board, std::vector<uint8_t>& occupied, const uint16_t* state,
+                      int count, TTryMove tryMove) {
+    for (int j = 0; j < count; ++j) occupied[state[j]] = 1;
+    Flood(board, occupied, state[count]);
+    for (int j = 0; j < count; ++j) {
+      for (int d = 0; d < 4; ++d) tryMove(j, state[j], d);
+    }
+    for (int j = 0; j < count; ++j) occupied[state[j]] = 0;
+  }
+
+  bool Reached(TCell cell) const { return stamp_[cell] == current_; }
+  uint32_t Distance(TCell cell) const { return distance_[cell]; }
+  // The cells of the last flood, in the order it came to them.
+  const std::vector<TCell>& Cells() const { return queue_; }
+
+ private:
+  std::vector<uint32_t> stamp_;
+  std::vector<uint32_t> distance_;
+  std::vector<TCell> queue_;
+  uint32_t current_ = 0;
+};
+
+// Puts the box at boxes[index] on cell to and slides it into its place, so that the count boxes
+// stay sorted; the others keep their order.
+void MoveBoxSorted(uint16_t* boxes, int count, int index, TCell to);
+
+// One box's way between two arrangements.
+struct TBoxMove {
+  TCell From = NoCell, To = NoCell;
+  int Direction = 4;  // From's neighbour To lies in this direction; 4 when it is no neighbour
+};
+
+// The box that stands in before but not in after, and the cell it came to, for two sorted box
+// lists of count boxes that differ by one push or pull.
+TBoxMove MovedBox(const TBoard& board, const uint16_t* before, const uint16_t* after, int count);
