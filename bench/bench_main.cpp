@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/fmain.h"
+#include "bench/peak.h"
 #include "gui/qtwidgets.h"
 
 namespace {
@@ -164,7 +165,8 @@ void AddSquares(TTable& table, const TMedianReporter& figures, const std::string
        Duration(value->Seconds) + " from input to painted", "", "<= 3", Verdict(most <= 3)});
 }
 
-void PrintTable(const TMedianReporter& figures, std::optional<std::pair<double, double>> startup) {
+void PrintTable(const TMedianReporter& figures, std::optional<std::pair<double, double>> startup,
+                const std::optional<TPeaks>& peaks) {
   TTable table;
   AddAgainstFloor(table, figures, "read 30,000 levels", "read/30000", "split/30000", "split", 2.0,
                   true);
@@ -185,17 +187,18 @@ void PrintTable(const TMedianReporter& figures, std::optional<std::pair<double, 
                   true);
   AddAgainstFloor(table, figures, "write 300,000 levels", "write/300000", "join/300000", "join",
                   3.0, true);
+  AddAgainstFloor(table, figures, "File > Save of 30,000 levels (memory file system)", "save/30000",
+                  "write_once/30000", "one write", 3.0, true);
   AddAgainstFloor(table, figures, "read one level of 4000 x 4000", "read_big/4000",
                   "split_big/4000", "split", 0, true);
-  for (const char* size : {"20", "2000"}) {
-    const std::string key = std::string("step/") + size;
-    const std::optional<TFigure> step = figures.Find(key);
-    const std::string note =
-        step && step->Counters.count("cells drawn/step")
-            ? Number("%.0f cells drawn per step", step->Counters.at("cells drawn/step"))
-            : "";
-    AddAlone(table, figures, std::string("step on a ") + size + " x " + size + " board", key, note);
+  AddAgainstFloor(table, figures, "step on a 2000 x 2000 room", "step/2000", "step/20",
+                  "20 x 20 room", 3.0);
+  if (const std::optional<TFigure> row = figures.Find("step_row/16777216")) {
+    table.Add({"step on a 16,777,216 x 1 level", Duration(row->Seconds), "", "", "< 1 us",
+               Verdict(row->Seconds < 1e-6)});
   }
+  AddAlone(table, figures, "step on a 2000 x 2000 board full of boxes and walls",
+           "step_crowded/2000");
   AddAlone(table, figures, "step on 2000 x 2000, all boxes placed but the last",
            "step_nearly_solved/2000", "the win test cannot stop early");
   const std::optional<TFigure> play = figures.Find("play_full");
@@ -226,12 +229,27 @@ void PrintTable(const TMedianReporter& figures, std::optional<std::pair<double, 
     table.Add({"start-up to first painted Play window", "not measured (bench/startup-time)", "", "",
                "", ""});
   }
+  if (peaks) {
+    const double importGoal = 64 + 2 * peaks->ImportFileMb;
+    table.Add({"peak memory, Import of one row of 16,777,216 walls",
+               Number("%.0f MB", peaks->ImportMb), Number("process alone %.0f MB", peaks->AloneMb),
+               "", Number("<= %.0f MB", importGoal), Verdict(peaks->ImportMb <= importGoal)});
+    table.Add({Number("peak memory, Open of %.0f KB", peaks->OpenFileKb) +
+                   ": one 8,192-wide row, many tags",
+               Number("%.0f MB", peaks->OpenMb), Number("process alone %.0f MB", peaks->AloneMb),
+               "", "<= 64 MB", Verdict(peaks->OpenMb <= 64)});
+  } else {
+    table.Add({"peak memory of Import and Open", "not measured", "", "", "", ""});
+  }
   std::fputc('\n', stderr);
   table.Print();
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A fresh process for one peak-memory figure: nothing else runs in it.
+  if (argc == 3 && std::strncmp(argv[1], "--peak=", 7) == 0) return RunPeak(argv[1] + 7, argv[2]);
+
   // glibc moves its mmap and trim thresholds as large blocks come and go, so from one run to the
   // next the floors' line buffers were either fresh mapped pages or reused heap, and the split
   // floor swung between 11 and 140 ms. Fixed thresholds give every figure and its floor the same
@@ -273,10 +291,11 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  const std::optional<TPeaks> peaks = MeasurePeaks();
   TMedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  PrintTable(reporter, startup);
+  PrintTable(reporter, startup, peaks);
   delete FRMMain;
   return 0;
 }

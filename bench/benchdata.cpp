@@ -10,7 +10,7 @@ constexpr uint32_t kSeed = 20261216;
 int32_t loadedDatabase = -1;  // which generated database the level database holds, -1 none
 }  // namespace
 
-const std::string& DatabaseText(int32_t levels) {
+const std::string& GeneratedDatabase(int32_t levels) {
   static std::map<int32_t, std::string> texts;
   auto [at, fresh] = texts.try_emplace(levels);
   if (fresh) at->second = GenerateDatabaseText(levels, kSeed);
@@ -29,7 +29,7 @@ const std::vector<std::string>& WrittenLines(int32_t levels) {
 
 void UseDatabase(int32_t levels) {
   if (loadedDatabase == levels && LevelCount > 0) return;
-  ReadDatabaseText(DatabaseText(levels));
+  ReadDatabaseText(GeneratedDatabase(levels));
   loadedDatabase = levels;
 }
 

@@ -8,7 +8,7 @@
 #include "store/uglobal.h"
 
 // The database texts of 30,000 and 300,000 levels.
-const std::string& DatabaseText(int32_t levels);
+const std::string& GeneratedDatabase(int32_t levels);
 // DatabaseLines() of that database, for the floor of writing.
 const std::vector<std::string>& WrittenLines(int32_t levels);
 // Makes that database the level database (cheap when it already is).

@@ -2,11 +2,18 @@
 // into lines for reading, joining the same lines for writing.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "bench/benchdata.h"
 #include "bench/generate.h"
 #include "files/levelfiles.h"
 #include "files/textlines.h"
+#include "platform/platform.h"
 #include "play/playboard.h"
 
 namespace {
@@ -18,7 +25,7 @@ void SetMegabytesPerSecond(benchmark::State& state, std::size_t bytes) {
 }
 
 void BM_Read(benchmark::State& state) {
-  const std::string& text = DatabaseText(static_cast<int32_t>(state.range(0)));
+  const std::string& text = GeneratedDatabase(static_cast<int32_t>(state.range(0)));
   // Each read empties the database it replaces, as File > Open does; the floor frees its lines.
   for (auto _ : state) {
     ReadDatabaseText(text);
@@ -30,7 +37,7 @@ void BM_Read(benchmark::State& state) {
 }
 
 void BM_Split(benchmark::State& state) {
-  const std::string& text = DatabaseText(static_cast<int32_t>(state.range(0)));
+  const std::string& text = GeneratedDatabase(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     std::vector<std::string> lines = SplitLines(text);
     benchmark::DoNotOptimize(lines.data());
@@ -47,7 +54,7 @@ void BM_Write(benchmark::State& state) {
     size = text.size();
     benchmark::DoNotOptimize(text.data());
   }
-  if (size != DatabaseText(levels).size()) state.SkipWithError("written text differs in size");
+  if (size != GeneratedDatabase(levels).size()) state.SkipWithError("written text differs in size");
   SetMegabytesPerSecond(state, size);
 }
 
@@ -112,7 +119,62 @@ void RunSteps(benchmark::State& state, TLevel level) {
 
 void BM_Step(benchmark::State& state) {
   const auto size = static_cast<int32_t>(state.range(0));
+  RunSteps(state, GenerateRoom(size, size));
+}
+
+void BM_StepCrowded(benchmark::State& state) {
+  const auto size = static_cast<int32_t>(state.range(0));
   RunSteps(state, GenerateBoard(size, size, 11));
+}
+
+void BM_StepRow(benchmark::State& state) {
+  RunSteps(state, GenerateRowBoard(static_cast<int32_t>(state.range(0))));
+}
+
+// File > Save answered with a file on a memory file system, beside the floor: the same bytes put
+// there by one open, one write and one close.
+class TSaveTo : public TPlatform {
+ public:
+  explicit TSaveTo(std::string path) : Path(std::move(path)) {}
+  std::vector<std::string> ChooseFiles(TFileDialog) override { return {Path}; }
+  bool Confirm(const std::string&) override { return true; }
+  void ShowMessage(const std::string&) override {}
+  void ShowError(const std::string& text) override { Error = text; }
+  std::string Path, Error;
+};
+
+std::string MemoryFile(const char* name) {
+  const char* folder = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  return std::string(folder) + "/cratefold-bench-" + std::to_string(getpid()) + "-" + name;
+}
+
+void BM_Save(benchmark::State& state) {
+  const auto levels = static_cast<int32_t>(state.range(0));
+  UseDatabase(levels);
+  TSaveTo platform(MemoryFile("save.lvc"));
+  SetPlatform(&platform);
+  for (auto _ : state) SaveDatabase();
+  SetPlatform(nullptr);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(platform.Path, ec);
+  if (!platform.Error.empty() || ec || size != GeneratedDatabase(levels).size())
+    state.SkipWithError(("save failed: " + platform.Error).c_str());
+  std::filesystem::remove(platform.Path, ec);
+  SetMegabytesPerSecond(state, GeneratedDatabase(levels).size());
+}
+
+void BM_WriteOnce(benchmark::State& state) {
+  const std::string& text = GeneratedDatabase(static_cast<int32_t>(state.range(0)));
+  const std::string path = MemoryFile("floor.lvc");
+  for (auto _ : state) {
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0 || write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      state.SkipWithError("cannot write the floor's file");
+    if (file >= 0) close(file);
+  }
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  SetMegabytesPerSecond(state, text.size());
 }
 
 void BM_StepNearlySolved(benchmark::State& state) {
@@ -134,8 +196,12 @@ BENCHMARK(BM_Join)->Name("join")->Arg(300000)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_Write)->Name("write")->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SplitBigLevel)->Name("split_big")->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBigLevel)->Name("read_big")->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOnce)->Name("write_once")->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Name("save")->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step)->Name("step")->Arg(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Step)->Name("step")->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepCrowded)->Name("step_crowded")->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRow)->Name("step_row")->Arg(16777216)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepNearlySolved)
     ->Name("step_nearly_solved")
     ->Arg(2000)

@@ -97,8 +97,7 @@ TLevel EmptyBoard(int32_t width, int32_t height) {
   TLevel level;
   level.Width = width;
   level.Height = height;
-  level.Cells.assign(static_cast<std::size_t>(width),
-                     std::vector<char>(static_cast<std::size_t>(height), ' '));
+  level.Cells.Resize(width, height, ' ');
   for (int32_t x = 0; x < width; ++x) {
     level.Cells[x][0] = '#';
     level.Cells[x][height - 1] = '#';
@@ -137,5 +136,27 @@ TLevel GenerateNearlySolvedBoard(int32_t width, int32_t height) {
   ClearPusherRow(level);
   level.Cells[width / 2 + 2][height / 2] = '*';  // pushed onto floor it leaves a free target
   level.Cells[width - 2][height - 2] = '$';
+  return level;
+}
+
+TLevel GenerateRoom(int32_t width, int32_t height) {
+  TLevel level = EmptyBoard(width, height);
+  level.Cells[width / 2][height / 2] = '@';
+  level.Cells[1][1] = '$';
+  level.Cells[width - 2][height - 2] = '.';
+  return level;
+}
+
+TLevel GenerateRowBoard(int32_t width) {
+  TLevel level;
+  level.Width = width;
+  level.Height = 1;
+  level.Cells.Resize(width, 1, ' ');
+  level.Cells[0][0] = '#';
+  level.Cells[1][0] = '$';
+  level.Cells[width / 2][0] = '@';
+  level.Cells[width - 2][0] = '.';
+  level.Cells[width - 1][0] = '#';
+  level.Title = "ROW";
   return level;
 }

@@ -24,3 +24,12 @@ TLevel GenerateBoard(int32_t width, int32_t height, uint32_t seed);
 // The same board with every box on a target except one loose box in the bottom-right corner,
 // the last place a scan of the board looks: the win test cannot stop early.
 TLevel GenerateNearlySolvedBoard(int32_t width, int32_t height);
+
+// A walled room of width x height (width >= 8, height >= 3) with nothing in it but the pusher in
+// the middle, one box in the top-left corner and one target in the bottom-right one: both far
+// from the pusher, so a step's own work is all that is measured.
+TLevel GenerateRoom(int32_t width, int32_t height);
+
+// One row of width cells (width >= 8): the pusher in the middle with floor on both sides, a box
+// at the left end and a target at the right end, walls at both ends.
+TLevel GenerateRowBoard(int32_t width);

@@ -39,9 +39,13 @@ void ReadDatabaseText(std::string_view text);
 bool TryReadDatabaseText(std::string_view text);
 // Every level in database order, in the written form of a database file.
 std::vector<std::string> DatabaseLines();
+// The same lines as one text, CR LF after each: JoinLines(DatabaseLines()) without the list.
+std::string DatabaseText();
 
 // One level in the written form of an XSB file.
 std::vector<std::string> XsbLines(const TLevel& level);
+// The same lines as one text: JoinLines(XsbLines(level)) without the list.
+std::string XsbText(const TLevel& level);
 // Appends one level read from an XSB text, every ':' taken as '='.
 void ReadXsbText(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include "files/fileio.h"
 #include "files/levelfiles.h"
 #include "files/leveltexts.h"
+#include "files/levelwriter.h"
 #include "files/textlines.h"
 #include "platform/platform.h"
 #include "store/ufunctions.h"
@@ -40,18 +41,22 @@ int64_t XsbCellCount(std::string_view text) {
 
 std::vector<std::string> XsbLines(const TLevel& level) {
   std::vector<std::string> lines;
-  std::string row;
-  for (int32_t y = 0; y < level.Height; ++y) {
-    row.assign(static_cast<std::size_t>(std::max(level.Width, 0)), ' ');
-    for (int32_t x = 0; x < level.Width; ++x) row[x] = level.Cells[x][y];
-    lines.push_back(TrimRight(row));
-  }
-  for (const TLevelText& text : LevelTexts) {
-    const std::string& value = level.*text.Member;
-    if (!value.empty()) lines.push_back(std::string(text.Key) + ": " + value);
-  }
+  std::string scratch;
+  WriteXsbLevel(level, scratch, TLineList{lines});
   return lines;
 }
+
+namespace {
+TTextOut XsbBytes(const TLevel& level) {
+  TTextOut text;
+  text.MakeRoom(WrittenSizeBound(level, 0));
+  std::string scratch;
+  WriteXsbLevel(level, scratch, text);
+  return text;
+}
+}  // namespace
+
+std::string XsbText(const TLevel& level) { return std::string(XsbBytes(level).View()); }
 
 void ReadXsbText(std::string_view text) { AddLevelFromLines(XsbBlock(text)); }
 
@@ -83,5 +88,6 @@ void ExportXsbLevel() {
   const std::vector<std::string> files = Platform().ChooseFiles(TFileDialog::savexsb);
   if (files.empty()) return;
   std::string error;
-  if (!ReplaceFile(files.front(), JoinLines(XsbLines(level)), error)) Platform().ShowError(error);
+  const TTextOut text = XsbBytes(level);
+  if (!ReplaceFile(files.front(), text.View(), error)) Platform().ShowError(error);
 }

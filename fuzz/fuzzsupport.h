@@ -33,11 +33,8 @@ inline void ResetDatabase() {
 // Cells holds exactly Width columns of Height cells, each one of the seven cell characters.
 inline void CheckLevel(const TLevel& level) {
   FUZZ_CHECK(level.Width >= 0 && level.Height >= 0);
-  FUZZ_CHECK(level.Cells.size() == static_cast<std::size_t>(level.Width));
-  for (const auto& column : level.Cells) {
-    FUZZ_CHECK(column.size() == static_cast<std::size_t>(level.Height));
-    for (char c : column) FUZZ_CHECK(IsCellCharacter(c));
-  }
+  FUZZ_CHECK(level.Cells.Columns() == level.Width && level.Cells.Rows() == level.Height);
+  for (char c : level.Cells.All()) FUZZ_CHECK(IsCellCharacter(c));
 }
 
 // LevelCount matches Levels, and CurrentLevel is -1 exactly while the database is empty.
@@ -79,7 +76,7 @@ inline TLevel GridFromBytes(TByteReader& input, int maxSide) {
   const int height = input.Below(maxSide + 1);
   level.Width = width;
   level.Height = height;
-  if (width > 0) level.Cells.assign(width, std::vector<char>(height, ' '));
+  level.Cells.Resize(width, height, ' ');
   const bool sparse = input.Next() % 2 == 0;  // mostly floor makes trimming interesting
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {

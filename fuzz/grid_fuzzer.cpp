@@ -4,6 +4,7 @@
 // once. Sometimes no level is selected, and then nothing may change.
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -164,8 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                Levels[CurrentLevel].Width == once.Width &&
                Levels[CurrentLevel].Height == once.Height);
     bool anyCell = false;
-    for (const auto& column : once.Cells)
-      anyCell |= std::any_of(column.begin(), column.end(), [](char c) { return c != ' '; });
+    const std::span<const char> cells = once.Cells.All();
+    anyCell = std::any_of(cells.begin(), cells.end(), [](char c) { return c != ' '; });
     if (anyCell)
       FUZZ_CHECK(!IsLeftColumnEmpty() && !IsTopRowEmpty() && !IsRightColumnEmpty() &&
                  !IsBottomRowEmpty());

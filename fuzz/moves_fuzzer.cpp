@@ -17,12 +17,10 @@ struct TCounts {
 
 TCounts CountsOf(const TLevel& board) {
   TCounts counts;
-  for (const auto& column : board.Cells) {
-    for (char c : column) {
-      counts.boxes += c == '$' || c == '*';
-      counts.targets += c == '.' || c == '*' || c == '+';
-      counts.pushers += c == '@' || c == '+';
-    }
+  for (char c : board.Cells.All()) {
+    counts.boxes += c == '$' || c == '*';
+    counts.targets += c == '.' || c == '*' || c == '+';
+    counts.pushers += c == '@' || c == '+';
   }
   return counts;
 }
@@ -126,12 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (platform.Wins != winsBefore) {
       FUZZ_CHECK(platform.Wins == winsBefore + 1 && !board.Playing);
       bool looseBox = false, freeTarget = false, placedBox = false;
-      for (const auto& column : board.Board.Cells) {
-        for (char c : column) {
-          looseBox |= c == '$';
-          freeTarget |= c == '.';
-          placedBox |= c == '*';
-        }
+      for (char c : board.Board.Cells.All()) {
+        looseBox |= c == '$';
+        freeTarget |= c == '.';
+        placedBox |= c == '*';
       }
       FUZZ_CHECK(!looseBox && !freeTarget && placedBox);
     }

@@ -66,7 +66,7 @@ int64_t MinimumAssignment(const std::vector<int64_t>& cost, int n, int m) {
 }  // namespace
 
 TBoard::TBoard(const TLevel& level) : Width(level.Width), Height(level.Height) {
-  if (Width <= 0 || Height <= 0 || level.Cells.size() < static_cast<std::size_t>(Width)) {
+  if (Width <= 0 || Height <= 0 || level.Cells.Columns() < Width || level.Cells.Rows() < Height) {
     Problem = "the level has no grid";
     return;
   }

@@ -12,19 +12,24 @@ TLevel* Selected() { return IsLevelSelected() ? &Levels[CurrentLevel] : nullptr;
 
 bool HasCells(const TLevel& level) { return level.Width > 0 && level.Height > 0; }
 
-// Width and Height are the authority on the grid; the vector sizes are checked as well so that
-// a cell outside the grid is never read or written whatever state the level is in.
+// Width and Height are the authority on the grid; the grid's own size is checked as well so that
+// a cell outside it is never read or written whatever state the level is in.
 bool HasCell(const TLevel& level, int32_t x, int32_t y) {
-  return x >= 0 && y >= 0 && x < level.Width && y < level.Height &&
-         static_cast<std::size_t>(x) < level.Cells.size() &&
-         static_cast<std::size_t>(y) < level.Cells[x].size();
+  return x >= 0 && y >= 0 && x < level.Width && y < level.Height && x < level.Cells.Columns() &&
+         y < level.Cells.Rows();
 }
 
 bool ColumnEmpty(const TLevel& level, int32_t x) {
   if (!HasCells(level)) return true;
-  const std::vector<char>& column = level.Cells[x];
-  return std::all_of(column.begin(), column.begin() + level.Height,
-                     [](char c) { return c == ' '; });
+  const std::span<const char> column = level.Cells[x];
+  return std::all_of(column.begin(), column.end(), [](char c) { return c == ' '; });
+}
+
+// The one place where Width and Height change, so that the grid always has their size.
+void Reshape(TLevel& level, int32_t width, int32_t height) {
+  level.Cells.Resize(width, height, ' ');
+  level.Width = width;
+  level.Height = height;
 }
 
 bool RowEmpty(const TLevel& level, int32_t y) {
@@ -70,34 +75,27 @@ bool IsBottomRowEmpty() {
 }
 
 void AddRow() {
-  TLevel* level = Selected();
-  if (!level) return;
-  ++level->Height;
-  for (std::vector<char>& column : level->Cells) column.push_back(' ');
+  if (TLevel* level = Selected()) Reshape(*level, level->Width, level->Height + 1);
 }
 
 void AddColumn() {
-  TLevel* level = Selected();
-  if (!level) return;
-  ++level->Width;
-  level->Cells.emplace_back(static_cast<std::size_t>(level->Height), ' ');
+  if (TLevel* level = Selected()) Reshape(*level, level->Width + 1, level->Height);
 }
 
 void RemoveRow() {
   TLevel* level = Selected();
-  if (!level || level->Height <= 1) return;
-  --level->Height;
-  for (std::vector<char>& column : level->Cells) column.pop_back();
+  if (level && level->Height > 1) Reshape(*level, level->Width, level->Height - 1);
 }
 
 void RemoveColumn() {
   TLevel* level = Selected();
-  if (!level || level->Width <= 1) return;
-  --level->Width;
-  level->Cells.pop_back();
+  if (level && level->Width > 1) Reshape(*level, level->Width - 1, level->Height);
 }
 
 // Left and up only grow when their leading edge is taken; right and down grow and then move.
+// The cells lie column after column in one block, so a move by a column is a move of the whole
+// block by Height cells, and a move by a row one by a single cell, after which the one cell that
+// crossed into the next column is cleared in each column.
 void ShiftLeft() {
   TLevel* level = Selected();
   if (!level || !HasCells(*level)) return;
@@ -105,16 +103,20 @@ void ShiftLeft() {
     AddColumn();
     return;
   }
-  std::rotate(level->Cells.begin(), level->Cells.begin() + 1, level->Cells.end());
-  std::fill(level->Cells.back().begin(), level->Cells.back().end(), ' ');
+  const std::span<char> cells = level->Cells.All();
+  const auto height = static_cast<std::size_t>(level->Height);
+  std::copy(cells.begin() + height, cells.end(), cells.begin());
+  std::fill(cells.end() - height, cells.end(), ' ');
 }
 
 void ShiftRight() {
   TLevel* level = Selected();
   if (!level || !HasCells(*level)) return;
   if (!IsRightColumnEmpty()) AddColumn();
-  std::rotate(level->Cells.begin(), level->Cells.end() - 1, level->Cells.end());
-  std::fill(level->Cells.front().begin(), level->Cells.front().end(), ' ');
+  const std::span<char> cells = level->Cells.All();
+  const auto height = static_cast<std::size_t>(level->Height);
+  std::copy_backward(cells.begin(), cells.end() - height, cells.end());
+  std::fill(cells.begin(), cells.begin() + height, ' ');
 }
 
 void ShiftUp() {
@@ -124,20 +126,18 @@ void ShiftUp() {
     AddRow();
     return;
   }
-  for (std::vector<char>& column : level->Cells) {
-    std::rotate(column.begin(), column.begin() + 1, column.end());
-    column.back() = ' ';
-  }
+  const std::span<char> cells = level->Cells.All();
+  std::copy(cells.begin() + 1, cells.end(), cells.begin());
+  for (int32_t x = 0; x < level->Width; ++x) level->Cells[x].back() = ' ';
 }
 
 void ShiftDown() {
   TLevel* level = Selected();
   if (!level || !HasCells(*level)) return;
   if (!IsBottomRowEmpty()) AddRow();
-  for (std::vector<char>& column : level->Cells) {
-    std::rotate(column.begin(), column.end() - 1, column.end());
-    column.front() = ' ';
-  }
+  const std::span<char> cells = level->Cells.All();
+  std::copy_backward(cells.begin(), cells.end() - 1, cells.end());
+  for (int32_t x = 0; x < level->Width; ++x) level->Cells[x].front() = ' ';
 }
 
 // The shift-and-remove loops end in the smallest rectangle around the non-blank cells; that
@@ -148,7 +148,7 @@ void AutoAdjust() {
   if (!level || !HasCells(*level)) return;
   int32_t minX = level->Width, maxX = -1, minY = level->Height, maxY = -1;
   for (int32_t x = 0; x < level->Width; ++x) {
-    const std::vector<char>& column = level->Cells[x];
+    const std::span<const char> column = level->Cells[x];
     for (int32_t y = 0; y < level->Height; ++y) {
       if (column[y] == ' ') continue;
       minX = std::min(minX, x);
@@ -158,13 +158,13 @@ void AutoAdjust() {
     }
   }
   if (maxX < 0) return;
-  std::vector<std::vector<char>> cells;
-  cells.reserve(static_cast<std::size_t>(maxX - minX + 1));
+  TGrid cut;
+  cut.Resize(maxX - minX + 1, maxY - minY + 1, ' ');
   for (int32_t x = minX; x <= maxX; ++x) {
-    const std::vector<char>& column = level->Cells[x];
-    cells.emplace_back(column.begin() + minY, column.begin() + maxY + 1);
+    const std::span<const char> column = level->Cells[x];
+    std::copy(column.begin() + minY, column.begin() + maxY + 1, cut[x - minX].begin());
   }
-  level->Cells = std::move(cells);
+  level->Cells = std::move(cut);
   level->Width = maxX - minX + 1;
   level->Height = maxY - minY + 1;
 }

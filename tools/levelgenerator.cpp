@@ -87,7 +87,7 @@ TLevel LevelFromRows(const TRoomRows& rows) {
   TLevel level;
   level.Height = static_cast<int32_t>(rows.size());
   level.Width = rows.empty() ? 0 : static_cast<int32_t>(rows[0].size());
-  level.Cells.assign(level.Width, std::vector<char>(level.Height, ' '));
+  level.Cells.Resize(level.Width, level.Height, ' ');
   for (int32_t y = 0; y < level.Height; ++y) {
     for (int32_t x = 0; x < level.Width; ++x) level.Cells[x][y] = rows[y][x];
   }

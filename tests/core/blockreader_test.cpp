@@ -22,7 +22,7 @@ TEST(BlockReader, EmptyBlockAppendsAnEmptyLevelAndSelectsIt) {
   const TLevel& level = Levels[0];
   EXPECT_EQ(level.Width, 0);
   EXPECT_EQ(level.Height, 0);
-  EXPECT_TRUE(level.Cells.empty());
+  EXPECT_TRUE(level.Cells.All().empty());
   EXPECT_TRUE(level.Title.empty() && level.Collection.empty() && level.Date.empty() &&
               level.Author.empty() && level.AuthorMail.empty() && level.AuthorPage.empty());
 }
@@ -57,9 +57,8 @@ TEST(BlockReader, BuildsARectangularGridOfCellCharacters) {
   for (const Case& c : cases) {
     const TLevel& level = ReadBlock(c.lines);
     EXPECT_EQ(RowsOf(level), c.rows) << c.what;
-    ASSERT_EQ(level.Cells.size(), static_cast<std::size_t>(level.Width)) << c.what;
-    for (const auto& column : level.Cells)
-      EXPECT_EQ(column.size(), static_cast<std::size_t>(level.Height)) << c.what;
+    EXPECT_EQ(level.Cells.Columns(), level.Width) << c.what;
+    EXPECT_EQ(level.Cells.Rows(), level.Height) << c.what;
   }
 }
 

@@ -103,12 +103,10 @@ TEST(DefaultDatabase, IsInTheWritersFormAndHoldsPlayableLevels) {
   EXPECT_EQ(JoinLines(DatabaseLines()), DefaultDatabaseText());
   for (const TLevel& level : Levels) {
     int pushers = 0, boxes = 0, targets = 0;
-    for (const auto& column : level.Cells) {
-      for (char c : column) {
-        pushers += c == '@' || c == '+';
-        boxes += c == '$' || c == '*';
-        targets += c == '.' || c == '*' || c == '+';
-      }
+    for (char c : level.Cells.All()) {
+      pushers += c == '@' || c == '+';
+      boxes += c == '$' || c == '*';
+      targets += c == '.' || c == '*' || c == '+';
     }
     EXPECT_EQ(pushers, 1) << level.Title;
     EXPECT_EQ(boxes, targets) << level.Title;
@@ -273,4 +271,23 @@ TEST(ReloadDefaultDatabase, OnlyYesReplacesTheDatabase) {
   EXPECT_GE(LevelCount, 12);
   EXPECT_EQ(CurrentLevel, 0);
   EXPECT_EQ(refreshes, 1);
+}
+
+// Save and Export write their bytes straight from the levels, and the line lists stay for those
+// who want lines: both must be the same text, whatever the grids and texts hold.
+TEST(DatabaseText, FileBytesAreTheJoinedLines) {
+  std::vector<TLevel> levels = {MakeLevel({"#####", "#@$.#", "#####"}),
+                                MakeLevel({"  #  \t", "", "    ", "#\x01", " # \x1f "}),
+                                MakeLevel({"#"}), TLevel{}};
+  levels[1].Title = "  spaced title ";
+  levels[1].AuthorPage = "\thttp://example.org/page";
+  levels[2].Collection = "   ";
+  levels[3].Height = 4;  // no columns, four rows
+  levels[3].Cells.Resize(0, 4, ' ');
+  levels[3].Author = "nobody";
+  SetDatabase(levels);
+  EXPECT_EQ(DatabaseText(), JoinLines(DatabaseLines()));
+  for (const TLevel& level : levels) EXPECT_EQ(XsbText(level), JoinLines(XsbLines(level)));
+  LoadDefaultDatabase();
+  EXPECT_EQ(DatabaseText(), DefaultDatabaseText());
 }

@@ -13,9 +13,8 @@ Lines Grid() { return RowsOf(Levels[CurrentLevel]); }
 // Width and Height agree with the cells actually held.
 void ExpectConsistent() {
   const TLevel& level = Levels[CurrentLevel];
-  ASSERT_EQ(level.Cells.size(), static_cast<std::size_t>(level.Width));
-  for (const auto& column : level.Cells)
-    ASSERT_EQ(column.size(), static_cast<std::size_t>(level.Height));
+  ASSERT_EQ(level.Cells.Columns(), level.Width);
+  ASSERT_EQ(level.Cells.Rows(), level.Height);
 }
 
 struct Step {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+#include <span>
 #include <utility>
 
 #include "tests/support/fakeplatform.h"
@@ -177,4 +181,53 @@ TEST(LoadBoard, CopiesOnlyTheGridTitleAndAuthor) {
   EXPECT_EQ(board.CellAt(3, 0), 'X');
   EXPECT_EQ(board.CellAt(-1, 0), 'X');
   EXPECT_EQ(board.CellAt(0, 1), 'X');
+}
+
+// A step keeps its own account of the pusher and of the boxes and targets instead of reading the
+// whole board; after every step, on random boards with any number of pushers, it must answer
+// exactly what the full scans answer. Most steps follow the rules from the moving pusher; some
+// start anywhere, as MoveSokoban allows, so that other pushers and the cells around them change.
+TEST(MoveRules, StepsAnswerWhatTheFullScansAnswer) {
+  TScopedFakePlatform platform;
+  std::mt19937 random(20261216);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char cells[] = {' ', ' ', ' ', '#', '$', '*', '.', '@', '+'};
+  const int dx[] = {0, 0, -1, 1}, dy[] = {-1, 1, 0, 0};
+  int wins = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const int width = round % 10 == 0 ? 1 + below(60) : 1 + below(8);
+    const int height = round % 10 == 1 ? 1 + below(60) : 1 + below(8);
+    Lines rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), ' '));
+    for (std::string& row : rows)
+      for (char& c : row) c = cells[below(static_cast<int>(sizeof cells))];
+    SetDatabase({MakeLevel(rows)});
+    TPlayBoard board;
+    board.LoadBoard();
+    board.FindSokoban();
+    for (int step = 0; step < 40 && board.Playing; ++step) {
+      const std::size_t messages = platform.Messages.size();
+      const int d = below(4);
+      if (step % 5 == 4) {
+        const int x = below(width), y = below(height);
+        board.MoveSokoban(x, y, x + dx[d], y + dy[d], x + 2 * dx[d], y + 2 * dy[d]);
+      } else {
+        (board.*(std::array{&TPlayBoard::MoveUp, &TPlayBoard::MoveDown, &TPlayBoard::MoveLeft,
+                            &TPlayBoard::MoveRight}[d]))();
+      }
+      TPlayBoard scan;
+      scan.Board = board.Board;
+      scan.FindSokoban();
+      ASSERT_EQ(std::pair(board.SokobanX, board.SokobanY), std::pair(scan.SokobanX, scan.SokobanY))
+          << "round " << round << " step " << step;
+      const std::span<const char> all = board.Board.Cells.All();
+      const bool won = std::find(all.begin(), all.end(), '$') == all.end() &&
+                       std::find(all.begin(), all.end(), '.') == all.end() &&
+                       std::find(all.begin(), all.end(), '*') != all.end();
+      ASSERT_EQ(board.Playing, !won) << "round " << round << " step " << step;
+      ASSERT_EQ(platform.Messages.size(), messages + (won ? 1 : 0));
+      wins += won;
+    }
+  }
+  // The rounds must reach wins too, or the win test was never put to it.
+  EXPECT_GT(wins, 50);
 }

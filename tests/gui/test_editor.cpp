@@ -702,9 +702,10 @@ void TestEditor::GridsWithoutCellsOrWithoutWalls() {
   // Width 0 with three rows, and three columns of height 0: no cell at all.
   TLevel noColumns;
   noColumns.Height = 3;
+  noColumns.Cells.Resize(0, 3, ' ');
   TLevel noRows;
   noRows.Width = 3;
-  noRows.Cells.assign(3, {});
+  noRows.Cells.Resize(3, 0, ' ');
   for (const TLevel& empty : {noColumns, noRows}) {
     UseLevels({empty});
     if (!FRMEditor) OpenEditorFromMenu();

@@ -37,13 +37,11 @@ namespace {
 // Empty when the level is sound, otherwise what is wrong with it.
 std::string LevelFault(const TLevel& level, bool cellsToo) {
   if (level.Width < 0 || level.Height < 0) return "negative size";
-  if (level.Cells.size() != static_cast<std::size_t>(level.Width)) return "column count";
-  for (const auto& column : level.Cells) {
-    if (column.size() != static_cast<std::size_t>(level.Height)) return "column length";
-    if (!cellsToo) continue;
-    for (char c : column)
+  if (level.Cells.Columns() != level.Width) return "column count";
+  if (level.Cells.Rows() != level.Height) return "column length";
+  if (cellsToo)
+    for (char c : level.Cells.All())
       if (!IsCellCharacter(c)) return "a character that is no cell";
-  }
   return {};
 }
 

@@ -11,7 +11,7 @@ TLevel MakeLevel(const std::vector<std::string>& rows) {
   for (const std::string& row : rows) width = std::max(width, row.size());
   level.Width = static_cast<int32_t>(width);
   level.Height = static_cast<int32_t>(rows.size());
-  level.Cells.assign(width, std::vector<char>(rows.size(), ' '));
+  level.Cells.Resize(level.Width, level.Height, ' ');
   for (std::size_t y = 0; y < rows.size(); ++y) {
     for (std::size_t x = 0; x < rows[y].size(); ++x) level.Cells[x][y] = rows[y][x];
   }
