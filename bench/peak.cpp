@@ -30,7 +30,13 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 // Peak resident megabytes of a fresh cratefold-bench running one command, or nothing.
 std::optional<double> PeakOf(const std::string& kind, const std::filesystem::path& file) {
-  const std::string command = "/proc/self/exe --peak=" + kind + " '" + file.string() + "'";
+  // Resolved here: inside popen's shell, /proc/self/exe would be the shell.
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  std::string command = "'";
+  command.append(self.string()).append("' --peak=").append(kind);
+  command.append(" '").append(file.string()).append("'");
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return std::nullopt;
   long long kilobytes = -1;
