@@ -81,7 +81,8 @@ bool ReplaceFile(const std::string& path, std::string_view data, std::string& er
     return false;
   }
   errno = 0;
-  bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+  // An empty database is an empty file; fwrite is not to be handed the null of an empty buffer.
+  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
   ok = std::fflush(file) == 0 && ok;
   errorNumber = errno;
   ok = std::fclose(file) == 0 && ok;
