@@ -1,5 +1,10 @@
 #include "files/fileio.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -46,27 +51,49 @@ std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary, in
 }
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& contents, std::string& error) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string& error,
+                   int64_t maxBytes) {
+  // Non-blocking, so that a named pipe without a writer cannot hold the program; the type is
+  // then checked on the open descriptor, which no renaming can swap behind the check.
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (file < 0) {
     error = Describe("Cannot open file", path, errno);
     return false;
   }
-  std::string data;
-  char buffer[1 << 16];
-  for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    data.append(buffer, got);
-    if (got < sizeof buffer) break;
-  }
-  const bool failed = std::ferror(file) != 0;
-  const int errorNumber = errno;
-  std::fclose(file);
-  if (failed) {
-    error = Describe("Cannot read file", path, errorNumber);
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = Describe("Cannot read file", path, 0) + " It is not a regular file.";
+    close(file);
     return false;
   }
+  auto tooLarge = [&] {
+    error = Describe("Cannot read file", path, 0) + " It is too large.";
+    close(file);
+    return false;
+  };
+  if (status.st_size > maxBytes) return tooLarge();
+  std::string data;
+  // Files under /proc say they are empty and are not; the size is only where reading starts.
+  data.resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == data.size()) {
+      if (static_cast<int64_t>(got) > maxBytes) return tooLarge();
+      data.resize(std::min<std::size_t>(2 * got + 4096, static_cast<std::size_t>(maxBytes) + 1));
+    }
+    const ssize_t n = read(file, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = Describe("Cannot read file", path, errno);
+      close(file);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(file);
+  if (static_cast<int64_t>(got) > maxBytes) return tooLarge();
+  data.resize(got);
   contents = std::move(data);
   return true;
 }

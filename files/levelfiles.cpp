@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,9 @@ extern const char DefaultDatabaseBytes[];
 extern const std::size_t DefaultDatabaseSize;
 
 namespace {
+// The level record itself, and what its grid and texts keep beside their bytes.
+constexpr int64_t kLevelCostConstant = static_cast<int64_t>(sizeof(TLevel));
+
 bool IsMapRow(std::string_view line) { return line.find('#') != std::string_view::npos; }
 
 // The cell each byte stands for: the seven cell characters stay, every other byte is floor.
@@ -100,6 +104,13 @@ void AddLevel(std::span<const std::string_view> lines, std::vector<std::string_v
 }
 }  // namespace
 
+int64_t LevelCost(const TLevel& level) {
+  int64_t cost = kLevelCostConstant + int64_t{level.Cells.Columns()} * level.Cells.Rows();
+  for (const TLevelText& text : LevelTexts)
+    cost += static_cast<int64_t>((level.*text.Member).size());
+  return cost;
+}
+
 int64_t BlockCellCount(const std::vector<std::string>& lines) {
   int64_t width = 0, height = 0;
   for (const std::string& line : lines) {
@@ -118,15 +129,42 @@ void AddLevelFromLines(const std::vector<std::string>& lines) {
 
 std::string_view DefaultDatabaseText() { return {DefaultDatabaseBytes, DefaultDatabaseSize}; }
 
+namespace {
+// The least that the rest of a text must cost, its cells and a constant per level, counted
+// without building anything; above MaxDatabaseBytes as soon as it passes it.
+int64_t LeastCostFrom(TLineCursor cursor, int64_t rows, int64_t width) {
+  int64_t cost = 0;
+  std::string_view line;
+  while (cursor.Next(line) && cost <= MaxDatabaseBytes) {
+    switch (TagOf(line)) {
+      case TTag::open:
+        rows = width = 0;
+        break;
+      case TTag::none:
+        if (IsMapRow(line)) {
+          ++rows;
+          width = std::max<int64_t>(width, static_cast<int64_t>(line.size()));
+        }
+        break;
+      case TTag::close:
+        if (rows > 0 && width > MaxLevelCells / rows) return MaxDatabaseBytes + 1;
+        cost += kLevelCostConstant + rows * width;
+        break;
+    }
+  }
+  return cost;
+}
+}  // namespace
+
 bool TryReadDatabaseText(std::string_view text) {
   // The levels are built beside the database and take its place only when the whole text has
-  // been read, so a text refused half-way leaves the database as it was. What the text asks for
-  // is counted before each level is built: closing tags without opening ones hand the same lines
-  // to the reader again and again, so a small hostile text could otherwise demand quadratic time
-  // and memory.
-  const int64_t budget = MaxLevelCells + 32 * static_cast<int64_t>(text.size());
+  // been read, so a text refused half-way leaves the database as it was. What the levels cost is
+  // counted as they are built: closing tags without opening ones hand the same lines to the
+  // reader again and again, so a small hostile text could otherwise demand quadratic time and
+  // memory.
   int64_t cost = 0;
-  int64_t pendingBytes = 0, pendingRows = 0, pendingWidth = 0;
+  int64_t pendingRows = 0, pendingWidth = 0;
+  bool opened = false, lookedAhead = false;
   std::vector<TLevel> read;
   std::vector<std::string_view> pending, rows, others;
   TLineCursor cursor(text);
@@ -135,23 +173,37 @@ bool TryReadDatabaseText(std::string_view text) {
     switch (TagOf(line)) {
       case TTag::open:
         pending.clear();
-        pendingBytes = pendingRows = pendingWidth = 0;
+        pendingRows = pendingWidth = 0;
+        opened = true;
         break;
       case TTag::none:
         pending.push_back(line);
-        pendingBytes += static_cast<int64_t>(line.size()) + 1;
         if (IsMapRow(line)) {
           ++pendingRows;
           pendingWidth = std::max<int64_t>(pendingWidth, static_cast<int64_t>(line.size()));
         }
         break;
-      case TTag::close:
+      case TTag::close: {
         if (pendingRows > 0 && pendingWidth > MaxLevelCells / pendingRows) return false;
-        cost += static_cast<int64_t>(sizeof(TLevel)) + pendingBytes + pendingRows * pendingWidth;
-        if (cost > budget) return false;
+        // A closing tag without an opening one is where a hostile text starts re-reading its
+        // lines; one look ahead, building nothing, refuses such a text at once instead of after
+        // building a quarter of a gigabyte. Well-formed texts never need it.
+        if (!opened && !lookedAhead) {
+          lookedAhead = true;
+          if (cost + LeastCostFrom(cursor, pendingRows, pendingWidth) + kLevelCostConstant +
+                  pendingRows * pendingWidth >
+              MaxDatabaseBytes)
+            return false;
+        }
+        opened = false;
+        // The grid is counted before it is made, the texts once they are known.
+        if (cost + kLevelCostConstant + pendingRows * pendingWidth > MaxDatabaseBytes) return false;
         // The pending lines stay: a second closing tag reads them again.
-        read.push_back(BuildLevel(pending, rows, others));
+        TLevel& level = read.emplace_back(BuildLevel(pending, rows, others));
+        cost += LevelCost(level);
+        if (cost > MaxDatabaseBytes) return false;
         break;
+      }
     }
   }
   Levels.swap(read);
@@ -208,13 +260,20 @@ void OpenDatabase() {
   const std::vector<std::string> files = Platform().ChooseFiles(TFileDialog::openlvc);
   if (files.empty()) return;
   const std::string& path = files.front();
-  std::string text, error;
-  if (!ReadWholeFile(path, text, error)) {
-    Platform().ShowError(error);
-    return;
-  }
-  if (!TryReadDatabaseText(text)) {
-    Platform().ShowError("Cannot read file \"" + path + "\". A level in it is too large.");
+  std::string error;
+  try {
+    std::string text;
+    if (!ReadWholeFile(path, text, error, MaxFileBytes)) {
+      Platform().ShowError(error);
+      return;
+    }
+    if (!TryReadDatabaseText(text)) {
+      Platform().ShowError("Cannot read file \"" + path + "\". Its levels are too large to hold.");
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+    // The levels were built beside the database, which is still as it was.
+    Platform().ShowError("Cannot read file \"" + path + "\". There is not enough memory.");
     return;
   }
   RefreshViews();

@@ -20,6 +20,16 @@ inline constexpr int64_t MaxLevelCells = CRATEFOLD_FUZZ_MAX_LEVEL_CELLS;
 #else
 inline constexpr int64_t MaxLevelCells = 16'777'216;
 #endif
+// What one database read may build: its levels' cells and texts, and a constant per level
+// (LevelCost). A fixed bound, not one in proportion to the file: a file the program saved from a
+// database within it always opens again, whatever its size.
+inline constexpr int64_t MaxDatabaseBytes = 64 * MaxLevelCells / 4;  // 2^28: a quarter gigabyte
+// The largest file read. A database within MaxDatabaseBytes writes at most three bytes for each
+// byte it costs (a cell, or a row's line end), so every file it was saved to is below this.
+inline constexpr int64_t MaxFileBytes = 3 * MaxDatabaseBytes;
+
+// What a level costs the database in memory, as MaxDatabaseBytes counts it.
+int64_t LevelCost(const TLevel& level);
 
 // Appends one level read from a block of lines (map rows hold '#', field lines '=', everything
 // else is ignored) and selects level 0 when nothing was selected. Never rejects a block. A block
@@ -35,7 +45,8 @@ std::string_view DefaultDatabaseText();
 // memory than a level file may claim (see TryReadDatabaseText) leaves the database untouched.
 void ReadDatabaseText(std::string_view text);
 // As ReadDatabaseText, answering false (and changing nothing) when a level of the text exceeds
-// MaxLevelCells or when malformed tags would make the levels cost far more than the text itself.
+// MaxLevelCells or the levels together exceed MaxDatabaseBytes (malformed tags can make a small
+// text ask for the same lines again and again).
 bool TryReadDatabaseText(std::string_view text);
 // Every level in database order, in the written form of a database file.
 std::vector<std::string> DatabaseLines();

@@ -29,6 +29,16 @@ inline std::string_view TrimmedView(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
+// A text never holds a line break on disk: each CR or LF is written as a blank, so that a text
+// can neither end its line early nor start a tag of its own.
+inline std::string_view OneLine(std::string_view value, std::string& scratch) {
+  if (value.find_first_of("\r\n") == std::string_view::npos) return value;
+  scratch.assign(value);
+  std::replace_if(
+      scratch.begin(), scratch.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return scratch;
+}
+
 // At least as many bytes as the level's written form takes, tags of `tagBytes` included.
 inline std::size_t WrittenSizeBound(const TLevel& level, std::size_t tagBytes) {
   std::size_t size = 2 * tagBytes;
@@ -145,7 +155,7 @@ void WriteDatabaseLevel(const TLevel& level, std::string& scratch, TSink&& sink)
   WriteLevelRows(level, scratch, false, sink);
   for (const TLevelText& text : LevelTexts) {
     const std::string_view trimmed = TrimmedView(level.*text.Member);
-    if (!trimmed.empty()) sink(text.Key, "=", trimmed);
+    if (!trimmed.empty()) sink(text.Key, "=", OneLine(trimmed, scratch));
   }
   sink(kCloseTag);
 }
@@ -156,7 +166,7 @@ void WriteXsbLevel(const TLevel& level, std::string& scratch, TSink&& sink) {
   WriteLevelRows(level, scratch, true, sink);
   for (const TLevelText& text : LevelTexts) {
     const std::string& value = level.*text.Member;
-    if (!value.empty()) sink(text.Key, ": ", value);
+    if (!value.empty()) sink(text.Key, ": ", OneLine(value, scratch));
   }
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <new>
 
 #include "files/fileio.h"
 #include "files/levelfiles.h"
@@ -65,16 +66,23 @@ void ImportXsbLevels() {
   const std::vector<std::string> files = Platform().ChooseFiles(TFileDialog::openxsb);
   if (files.empty()) return;
   for (const std::string& path : files) {
-    std::string text, error;
-    if (!ReadWholeFile(path, text, error)) {
-      Platform().ShowError(error);
+    // Each file appends its level whole or not at all, so running out of memory keeps what the
+    // files before it brought.
+    try {
+      std::string text, error;
+      if (!ReadWholeFile(path, text, error, MaxFileBytes)) {
+        Platform().ShowError(error);
+        return;
+      }
+      if (XsbCellCount(text) > MaxLevelCells) {
+        Platform().ShowError("Cannot read file \"" + path + "\". The level in it is too large.");
+        return;
+      }
+      AddLevelFromLines(XsbBlock(text));
+    } catch (const std::bad_alloc&) {
+      Platform().ShowError("Cannot read file \"" + path + "\". There is not enough memory.");
       return;
     }
-    if (XsbCellCount(text) > MaxLevelCells) {
-      Platform().ShowError("Cannot read file \"" + path + "\". The level in it is too large.");
-      return;
-    }
-    AddLevelFromLines(XsbBlock(text));
   }
   CurrentLevel = firstImported;
   RefreshViews();

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QValidator>
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "files/leveltexts.h"
@@ -40,18 +42,25 @@ const std::array<TField, LevelTextCount> Fields{{
 }};
 
 // Level texts are bytes, one Latin-1 character each: a character that has no byte (the euro
-// sign, say) is refused at the keyboard rather than silently stored as something else.
-class TLatin1Validator : public QValidator {
+// sign, say) is refused at the keyboard rather than silently stored as something else. A text is
+// one line: a pasted line break (CR LF, CR or LF) becomes one blank.
+class TLevelTextValidator : public QValidator {
  public:
   using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
+  State validate(QString& input, int& position) const override {
     for (const QChar c : input) {
       if (c.unicode() > 0xFF) return Invalid;
+    }
+    if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n'))) {
+      const qsizetype before = input.size();
+      input.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+      input.replace(QLatin1Char('\r'), QLatin1Char(' '));
+      input.replace(QLatin1Char('\n'), QLatin1Char(' '));
+      position = std::max(0, position - static_cast<int>(before - input.size()));
     }
     return Acceptable;
   }
 };
-
 }  // namespace
 
 TFRMExtraInfos::TFRMExtraInfos(QWidget* parent) : QWidget(parent) {
@@ -88,7 +97,9 @@ TFRMExtraInfos::TFRMExtraInfos(QWidget* parent) : QWidget(parent) {
     label->adjustSize();
     auto* edit = new QLineEdit(PNLInfos);
     edit->setObjectName(QString::fromLatin1(field.EditName));
-    edit->setValidator(new TLatin1Validator(edit));
+    edit->setValidator(new TLevelTextValidator(edit));
+    // A level text may be of any length; Qt's default limit of 32,767 would cut longer ones.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setGeometry(EditLeft, field.EditTop, EditWidth, EditHeight);
     Edits[i] = edit;
     if (i > 0) setTabOrder(Edits[i - 1], edit);

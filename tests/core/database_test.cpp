@@ -291,3 +291,47 @@ TEST(DatabaseText, FileBytesAreTheJoinedLines) {
   LoadDefaultDatabase();
   EXPECT_EQ(DatabaseText(), DefaultDatabaseText());
 }
+
+// A database the program saved opens again, whatever the file's size: the bound is on what the
+// levels cost, not on the file. Six L-shaped rooms of 2000 x 2000 save to a small file.
+TEST(OpenDatabase, ASavedDatabaseOfLargeLevelsOpensAgain) {
+  TempDir dir;
+  Lines rows(2000, std::string(2000, ' '));
+  for (std::string& row : rows) row.front() = '#';
+  rows.back() = std::string(2000, '#');
+  rows[1][1] = '@';
+  std::vector<TLevel> levels(6, MakeLevel(rows));
+  for (int i = 0; i < 6; ++i) levels[i].Title = "L " + std::to_string(i);
+  SetDatabase(levels);
+  TScopedFakePlatform platform;
+  const std::string path = (dir.Path / "large.lvc").string();
+  platform.AnswerFiles(TFileDialog::savelvc, {path});
+  SaveDatabase();
+  platform.AnswerFiles(TFileDialog::openlvc, {path});
+  SetDatabase({MakeLevel({"#"})});
+  OpenDatabase();
+  EXPECT_TRUE(platform.Errors.empty()) << platform.Errors.front();
+  ASSERT_EQ(LevelCount, 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Levels[i].Title, "L " + std::to_string(i));
+    EXPECT_TRUE(Levels[i].Cells == levels[i].Cells) << i;
+  }
+}
+
+// A line break inside a text is written as a blank: it can neither end its line early nor
+// start a tag, so a save and an open give back as many levels as there were.
+TEST(DatabaseText, LineBreaksInTextsAreWrittenAsBlanks) {
+  TLevel level = MakeLevel({"#@$.#"});
+  level.Title = "Spiral\r\n[/LEVEL]\r\n[LEVEL]\r\nTitle=Injected";
+  level.Author = "\nAnn\rB\n";
+  SetDatabase({level, MakeLevel({"#+*#"})});
+  const std::string text = DatabaseText();
+  ASSERT_TRUE(TryReadDatabaseText(text));
+  ASSERT_EQ(LevelCount, 2);
+  EXPECT_EQ(Levels[0].Title, "Spiral  [/LEVEL]  [LEVEL]  Title=Injected");
+  EXPECT_EQ(Levels[0].Author, "Ann B");
+  EXPECT_EQ(RowsOf(Levels[0]), (Lines{"#@$.#"}));
+  const Lines xsb = XsbLines(level);
+  EXPECT_EQ(
+      xsb, (Lines{"#@$.#", "Title: Spiral  [/LEVEL]  [LEVEL]  Title=Injected", "Author:  Ann B "}));
+}

@@ -324,6 +324,14 @@ std::vector<TBadFile> BadFiles(const fs::path& dir) {
   }
   WriteBytes(dir / "large.lvc", "[LEVEL]\n" + WallSquareText(4097) + "[/LEVEL]\n");
   files.push_back({"a level beyond the size limit", dir / "large.lvc"});
+  // Not regular files: reading them would wait for a writer for ever, or never end.
+  if (mkfifo((dir / "pipe.lvc").c_str(), 0600) == 0)
+    files.push_back({"a named pipe without a writer", dir / "pipe.lvc"});
+  files.push_back({"a device that never ends", "/dev/zero"});
+  // Costs nothing on disk, but more than any database the program could have saved.
+  { std::ofstream sparse(dir / "sparse.lvc"); }
+  fs::resize_file(dir / "sparse.lvc", static_cast<std::uintmax_t>(MaxFileBytes) + 1);
+  files.push_back({"a sparse file larger than any saved database", dir / "sparse.lvc"});
   return files;
 }
 

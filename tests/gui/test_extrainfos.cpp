@@ -2,6 +2,7 @@
 // keyboard and the Play window's buttons, with the level database checked behind it.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -110,6 +111,7 @@ class TestExtraInfos : public QObject {
   void editBoxesStretchWithTheWindowAndTabDownTheList();
   void updateApplyStoresTrimmedTextsAndLeavesThePlayWindowUntilItReloads();
   void everyByteSurvivesShowingAndApplying();
+  void longTextsAndPastedLineBreaks();
   void cancelThrowsEditsAway();
   void selectionChangeWhileEditingLoadsTheNewLevel_data();
   void selectionChangeWhileEditingLoadsTheNewLevel();
@@ -266,6 +268,29 @@ void TestExtraInfos::everyByteSurvivesShowingAndApplying() {
   QCOMPARE(Edit("EDTDate")->text(), QStringLiteral("10 ") + QChar(0xE9));
   Click(Form(), "BTNApply");
   QCOMPARE(Levels[0].Date, std::string("10 \xE9"));
+}
+
+void TestExtraInfos::longTextsAndPastedLineBreaks() {
+  TGuiSession session;
+  // Longer than Qt's usual limit of an edit box: shown, kept and stored whole.
+  std::string longTitle(100'000, 'x');
+  longTitle[50'000] = 'y';
+  SetDatabase({LevelWithTexts({longTitle, "", "", "", "", ""})});
+  Trigger("MNUViewExtraInfos");
+  QCOMPARE(Edit("EDTTitle")->text().size(), qsizetype(100'000));
+  Click(Form(), "BTNUpdate");
+  Click(Form(), "BTNApply");
+  QCOMPARE(Levels[0].Title, longTitle);
+
+  // A paste of several lines is one line: each line break a blank, so no text can carry a tag
+  // into the file.
+  Click(Form(), "BTNUpdate");
+  QApplication::clipboard()->setText(QStringLiteral("Spiral\r\n[/LEVEL]\r\n[LEVEL]\n#####\r#@$.#"));
+  Edit("EDTTitle")->selectAll();
+  Edit("EDTTitle")->paste();
+  QCOMPARE(Edit("EDTTitle")->text(), QStringLiteral("Spiral [/LEVEL] [LEVEL] ##### #@$.#"));
+  Click(Form(), "BTNApply");
+  QCOMPARE(Levels[0].Title, std::string("Spiral [/LEVEL] [LEVEL] ##### #@$.#"));
 }
 
 void TestExtraInfos::cancelThrowsEditsAway() {
