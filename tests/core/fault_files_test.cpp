@@ -193,7 +193,6 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   const std::string old = "[LEVEL]\r\n#@#\r\n[/LEVEL]\r\n";
   WriteBytes(target, old);
 
-  // One child saves undisturbed, to learn how long the write lasts once its file exists.
   auto startSave = [&](int ready) {
     TScopedFakePlatform platform;
     platform.AnswerFiles(TFileDialog::savelvc, {target.string()});
@@ -202,20 +201,32 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     SaveDatabase();
     return platform.Errors.empty() ? 0 : 4;
   };
-  auto temporaryExists = [&] {
-    for (const auto& entry : fs::directory_iterator(dir.Path))
-      if (entry.path() != target) return true;
+  // The saving child holds its temporary file open while it writes it; the file has no name in
+  // the folder then, but the child's descriptors show it.
+  const std::string inFolder = dir.Path.string() + "/";
+  auto writing = [&](pid_t child) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec)) {
+      const std::string link = fs::read_symlink(entry.path(), ec).string();
+      if (!ec && link.rfind(inFolder, 0) == 0 && link != target.string()) return true;
+    }
     return false;
+  };
+  auto others = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir.Path))
+      if (entry.path() != target) found.push_back(entry.path());
+    return found;
   };
 
   std::mt19937 random(20240229u);
-  int killed = 0, midWrite = 0, partial = 0, finished = 0;
+  int killed = 0, midWrite = 0, finished = 0, leftovers = 0;
   long writeMicros = 2000;
   // Each round forks a process, which the sanitizers make slow; fewer rounds still hit the
   // middle of the write many times there.
   const int rounds = Sanitized() ? 16 : 40;
   // Rounds go on past the minimum until enough kills have hit the write itself.
-  for (int round = 0; round <= rounds || (partial < 5 && round <= 200); ++round) {
+  for (int round = 0; round <= rounds || (midWrite < 5 && round <= 200); ++round) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
@@ -227,13 +238,13 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     char go = 0;
     ASSERT_EQ(read(pipeEnds[0], &go, 1), 1);
     close(pipeEnds[0]);
-    // Most rounds wait for the temporary file to appear and kill during the write; the others
-    // kill at any moment from the start of the command.
+    // Most rounds wait for the write to begin and kill during it; the others kill at any moment
+    // from the start of the command.
     const bool aimAtTheWrite = round % 4 != 3;
     int status = 0;
-    bool reaped = false;
+    bool reaped = false, seenWriting = false;
     if (aimAtTheWrite) {
-      while (!temporaryExists()) {
+      while (!(seenWriting = writing(child))) {
         if (waitpid(child, &status, WNOHANG) == child) {
           reaped = true;
           break;
@@ -242,14 +253,15 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
         nanosleep(&poll, nullptr);
       }
     }
-    const auto fromTemporary = std::chrono::steady_clock::now();
+    const auto fromWrite = std::chrono::steady_clock::now();
     if (round == 0) {
       if (!reaped) waitpid(child, &status, 0);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
       writeMicros = std::max<long>(200, std::chrono::duration_cast<std::chrono::microseconds>(
-                                            std::chrono::steady_clock::now() - fromTemporary)
+                                            std::chrono::steady_clock::now() - fromWrite)
                                             .count());
       ASSERT_EQ(ReadBytes(target), fresh);
+      ASSERT_TRUE(others().empty());
       WriteBytes(target, old);
       continue;
     }
@@ -258,8 +270,11 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
           0, aimAtTheWrite ? writeMicros / 2 : 4 * writeMicros)(random);
       const timespec pause{delay / 1'000'000, delay % 1'000'000 * 1000};
       nanosleep(&pause, nullptr);
+      // Still writing right before the kill: then the kill comes in the middle of the write.
+      const bool stillWriting = seenWriting && writing(child);
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
+      midWrite += stillWriting && WIFSIGNALED(status);
     }
     const bool wasKilled = WIFSIGNALED(status);
     killed += wasKilled;
@@ -267,21 +282,29 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     const std::string now = ReadBytes(target);
     ASSERT_TRUE(now == old || now == fresh)
         << "round " << round << ": " << now.size() << " bytes, neither old nor new";
-    // A temporary file still there means the kill came while it was being written.
-    for (const auto& entry : fs::directory_iterator(dir.Path)) {
-      if (entry.path() == target) continue;
-      midWrite += wasKilled;
-      const auto size = fs::file_size(entry.path());
-      partial += wasKilled && size > 0 && size < fresh.size();
-      fs::remove(entry.path());
+    // Only a kill between naming the finished file and renaming it leaves a file behind: the
+    // whole new text, which the next save removes.
+    for (const fs::path& left : others()) {
+      ++leftovers;
+      EXPECT_TRUE(wasKilled) << "round " << round << " left " << left;
+      EXPECT_EQ(ReadBytes(left), fresh) << "round " << round << " left a partial " << left;
     }
     WriteBytes(target, old);
   }
+  // The next save clears what killed ones left.
+  {
+    TScopedFakePlatform platform;
+    platform.AnswerFiles(TFileDialog::savelvc, {target.string()});
+    SaveDatabase();
+    EXPECT_TRUE(platform.Errors.empty());
+  }
+  EXPECT_EQ(ReadBytes(target), fresh);
+  EXPECT_TRUE(others().empty());
   std::printf(
-      "[          ] %d saves killed (%d after the temporary file was made, %d of them "
-      "with part of the bytes written), %d finished first; the write lasts about %ld us\n",
-      killed, midWrite, partial, finished, writeMicros);
-  EXPECT_GE(partial, 5) << "too few kills landed in the middle of the write";
+      "[          ] %d saves killed (%d in the middle of the write), %d finished first, %d left a "
+      "finished temporary file; the write lasts about %ld us\n",
+      killed, midWrite, finished, leftovers, writeMicros);
+  EXPECT_GE(midWrite, 5) << "too few kills landed in the middle of the write";
 }
 
 namespace {
