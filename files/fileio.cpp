@@ -201,8 +201,7 @@ bool ReplaceFile(const std::string& path, std::string_view data, std::string& er
     return false;
   };
   flock(file.Value, LOCK_EX);  // in use: no other save takes it for a leftover
-  if (!WriteAll(file.Value, data) || fsync(file.Value) != 0)
-    return fail("Cannot write file", errno);
+  if (!WriteAll(file.Value, data)) return fail("Cannot write file", errno);
 
   // The replaced file's owner, group and mode, where the user may give them; a new file the
   // usual mode. The owner first: changing it clears the set-user and set-group bits.
@@ -220,7 +219,9 @@ bool ReplaceFile(const std::string& path, std::string_view data, std::string& er
     umask(mask);
     mode = 0666 & ~mask;
   }
-  if (fchmod(file.Value, mode) != 0) return fail("Cannot write file", errno);
+  // Bytes, mode and owner all reach the disk before the file takes the target's name.
+  if (fchmod(file.Value, mode) != 0 || fsync(file.Value) != 0)
+    return fail("Cannot write file", errno);
 
   if (unnamed) {
     // A name for the finished file, so that it can be renamed over the target.

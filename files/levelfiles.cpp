@@ -158,14 +158,17 @@ int64_t LeastCostFrom(TLineCursor cursor, int64_t rows, int64_t width) {
 
 bool TryReadDatabaseText(std::string_view text) {
   // The levels are built beside the database and take its place only when the whole text has
-  // been read, so a text refused half-way leaves the database as it was. What the levels cost is
-  // counted as they are built: closing tags without opening ones hand the same lines to the
-  // reader again and again, so a small hostile text could otherwise demand quadratic time and
-  // memory.
+  // been read, so a text refused half-way (or memory running out) leaves the database as it was.
+  // What the levels cost is counted as they are built: closing tags without opening ones hand
+  // the same lines to the reader again and again, so a small hostile text could otherwise demand
+  // quadratic time and memory.
   int64_t cost = 0;
   int64_t pendingRows = 0, pendingWidth = 0;
   bool opened = false, lookedAhead = false;
   std::vector<TLevel> read;
+  // Room for as many levels as the database holds: a text read over a database of its own size
+  // then never moves the levels it has read to a larger list.
+  read.reserve(Levels.size());
   std::vector<std::string_view> pending, rows, others;
   TLineCursor cursor(text);
   std::string_view line;
@@ -226,21 +229,24 @@ std::vector<std::string> DatabaseLines() {
 }
 
 namespace {
-TTextOut DatabaseBytes() {
+// The written form of levels [first, last) in one buffer.
+TTextOut DatabaseBytes(std::size_t first, std::size_t last) {
   std::size_t size = 0;
-  for (const TLevel& level : Levels) size += WrittenSizeBound(level, kOpenTag.size() + 2);
+  for (std::size_t i = first; i < last; ++i)
+    size += WrittenSizeBound(Levels[i], kOpenTag.size() + 2);
   TTextOut text;
   text.MakeRoom(size);  // one buffer for the whole file, never moved while it fills
   std::string scratch;
-  for (const TLevel& level : Levels) {
-    text.MakeRoom(WrittenSizeBound(level, kOpenTag.size() + 2));
-    WriteDatabaseLevel(level, scratch, text);
+  for (std::size_t i = first; i < last; ++i) {
+    text.MakeRoom(WrittenSizeBound(Levels[i], kOpenTag.size() + 2));
+    WriteDatabaseLevel(Levels[i], scratch, text);
   }
   return text;
 }
+
 }  // namespace
 
-std::string DatabaseText() { return std::string(DatabaseBytes().View()); }
+std::string DatabaseText() { return std::string(DatabaseBytes(0, Levels.size()).View()); }
 
 void AddNewLevel() {
   // A walled room with the pusher in the middle: something to paint on at once.
@@ -283,6 +289,11 @@ void SaveDatabase() {
   const std::vector<std::string> files = Platform().ChooseFiles(TFileDialog::savelvc);
   if (files.empty()) return;
   std::string error;
-  const TTextOut text = DatabaseBytes();
-  if (!ReplaceFile(files.front(), text.View(), error)) Platform().ShowError(error);
+  try {
+    const TTextOut text = DatabaseBytes(0, Levels.size());
+    if (!ReplaceFile(files.front(), text.View(), error)) Platform().ShowError(error);
+  } catch (const std::bad_alloc&) {
+    Platform().ShowError("Cannot write file \"" + files.front() +
+                         "\". There is not enough memory.");
+  }
 }

@@ -32,7 +32,11 @@ inline std::string_view TrimmedView(std::string_view s) {
 // A text never holds a line break on disk: each CR or LF is written as a blank, so that a text
 // can neither end its line early nor start a tag of its own.
 inline std::string_view OneLine(std::string_view value, std::string& scratch) {
-  if (value.find_first_of("\r\n") == std::string_view::npos) return value;
+  // Runs for every text of every level a save writes: one comparison for almost every byte.
+  const bool breaks = std::any_of(value.begin(), value.end(), [](char c) {
+    return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n');
+  });
+  if (!breaks) return value;
   scratch.assign(value);
   std::replace_if(
       scratch.begin(), scratch.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
@@ -98,6 +102,7 @@ class TTextOut {
       std::size_t end = width;
       while (end > 0 && IsBlank(row[end - 1])) --end;
       if (end == 0 && !blankRows) continue;
+      // A row moves up by what the rows before it lost, so source and target may overlap.
       if (at != row) std::memmove(at, row, end);
       at[end] = '\r';
       at[end + 1] = '\n';

@@ -96,6 +96,11 @@ void ExportXsbLevel() {
   const std::vector<std::string> files = Platform().ChooseFiles(TFileDialog::savexsb);
   if (files.empty()) return;
   std::string error;
-  const TTextOut text = XsbBytes(level);
-  if (!ReplaceFile(files.front(), text.View(), error)) Platform().ShowError(error);
+  try {
+    const TTextOut text = XsbBytes(level);
+    if (!ReplaceFile(files.front(), text.View(), error)) Platform().ShowError(error);
+  } catch (const std::bad_alloc&) {
+    Platform().ShowError("Cannot write file \"" + files.front() +
+                         "\". There is not enough memory.");
+  }
 }

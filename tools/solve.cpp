@@ -64,7 +64,7 @@ int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLi
   if (files.empty()) take(DefaultDatabaseText(), "default");
   for (const std::string& file : files) {
     std::string text, error;
-    if (!ReadWholeFile(file, text, error) || !TryReadDatabaseText(text)) {
+    if (!ReadWholeFile(file, text, error, MaxFileBytes) || !TryReadDatabaseText(text)) {
       std::cerr << (error.empty() ? "Cannot read \"" + file + "\"." : error) << '\n';
       status = 1;
       continue;
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const std::string& file : files) {
     std::string text, error;
-    if (!ReadWholeFile(file, text, error)) {
+    if (!ReadWholeFile(file, text, error, MaxFileBytes)) {
       std::cerr << error << '\n';
       status = 1;
       continue;
