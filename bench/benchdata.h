@@ -5,7 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "store/uglobal.h"
+
+// A desktop whose every file dialog answers with one path and whose every question gets Yes;
+// the last error box is kept.
+class TAnswerWith : public TPlatform {
+ public:
+  explicit TAnswerWith(std::string path) : Path(std::move(path)) {}
+  std::vector<std::string> ChooseFiles(TFileDialog) override { return {Path}; }
+  bool Confirm(const std::string&) override { return true; }
+  void ShowMessage(const std::string&) override {}
+  void ShowError(const std::string& text) override { Error = text; }
+  std::string Path, Error;
+};
 
 // The database texts of 30,000 and 300,000 levels.
 const std::string& GeneratedDatabase(int32_t levels);

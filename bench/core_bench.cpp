@@ -133,15 +133,6 @@ void BM_StepRow(benchmark::State& state) {
 
 // File > Save answered with a file on a memory file system, beside the floor: the same bytes put
 // there by one open, one write and one close.
-class TSaveTo : public TPlatform {
- public:
-  explicit TSaveTo(std::string path) : Path(std::move(path)) {}
-  std::vector<std::string> ChooseFiles(TFileDialog) override { return {Path}; }
-  bool Confirm(const std::string&) override { return true; }
-  void ShowMessage(const std::string&) override {}
-  void ShowError(const std::string& text) override { Error = text; }
-  std::string Path, Error;
-};
 
 std::string MemoryFile(const char* name) {
   const char* folder = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
@@ -151,7 +142,7 @@ std::string MemoryFile(const char* name) {
 void BM_Save(benchmark::State& state) {
   const auto levels = static_cast<int32_t>(state.range(0));
   UseDatabase(levels);
-  TSaveTo platform(MemoryFile("save.lvc"));
+  TAnswerWith platform(MemoryFile("save.lvc"));
   SetPlatform(&platform);
   for (auto _ : state) SaveDatabase();
   SetPlatform(nullptr);

@@ -8,19 +8,11 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/benchdata.h"
 #include "files/levelfiles.h"
 #include "platform/platform.h"
 
 namespace {
-class TAnswerWith : public TPlatform {
- public:
-  explicit TAnswerWith(std::string path) : Path(std::move(path)) {}
-  std::vector<std::string> ChooseFiles(TFileDialog) override { return {Path}; }
-  bool Confirm(const std::string&) override { return true; }
-  void ShowMessage(const std::string&) override {}
-  void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  std::string Path;
-};
 
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -50,16 +42,18 @@ std::optional<double> PeakOf(const std::string& kind, const std::filesystem::pat
 int RunPeak(const std::string& kind, const std::string& file) {
   TAnswerWith platform(file);
   SetPlatform(&platform);
-  if (kind == "import") {
+  if (kind == "import")
     ImportXsbLevels();
-    if (LevelCount != 1) return 1;
-  } else if (kind == "open") {
+  else if (kind == "open")
     OpenDatabase();
-    if (LevelCount < 1) return 1;
-  } else if (kind != "none") {
+  else if (kind != "none")
     return 2;
-  }
   SetPlatform(nullptr);
+  if (!platform.Error.empty()) {
+    std::fprintf(stderr, "%s\n", platform.Error.c_str());
+    return 1;
+  }
+  if (kind != "none" && LevelCount < 1) return 1;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("peak-kb %ld\n", usage.ru_maxrss);
