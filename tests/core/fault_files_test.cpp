@@ -456,3 +456,55 @@ TEST(FaultInjection, AHugeGridIsRefusedAtOnce) {
     EXPECT_EQ(RowsOf(Levels[0]), Lines{"#@$.#"}) << c.what;
   }
 }
+
+// Running out of memory in Open or Import is an error box, and the database stays as it was. A
+// child process gets a little more address space than it already uses and opens a file whose
+// levels need more than that; the sanitizers reserve address space of their own, so they sit
+// this one out.
+TEST(FaultInjection, RunningOutOfMemoryInOpenOrImportChangesNothing) {
+  if (Sanitized()) GTEST_SKIP() << "the sanitizers need address space of their own";
+  TempDir dir;
+  // Three levels of 4000 x 4000 cells: 48 MB of text and 48 MB of cells.
+  std::string text;
+  text.reserve(50'000'000);
+  for (int level = 0; level < 3; ++level) text += "[LEVEL]\n" + WallSquareText(4000) + "[/LEVEL]\n";
+  WriteBytes(dir.Path / "big.lvc", text);
+  WriteBytes(dir.Path / "big.xsb", WallSquareText(4000));
+  struct Case {
+    const char* what;
+    TFileDialog dialog;
+    void (*command)();
+    const char* file;
+  };
+  for (const Case& c : {Case{"open", TFileDialog::openlvc, OpenDatabase, "big.lvc"},
+                        Case{"import", TFileDialog::openxsb, ImportXsbLevels, "big.xsb"}}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      SetDatabase({MakeLevel({"#@$.#"}), MakeLevel({"#+*#"})});
+      CurrentLevel = 1;
+      TScopedFakePlatform platform;
+      platform.AnswerFiles(c.dialog, {(dir.Path / c.file).string()});
+      // What the process maps now, and 40 MB more: less than the file and its levels need.
+      std::ifstream status("/proc/self/status");
+      std::string key;
+      long long kilobytes = 0;
+      while (status >> key && key != "VmSize:") status.ignore(1 << 10, '\n');
+      status >> kilobytes;
+      const rlim_t limit = static_cast<rlim_t>(kilobytes) * 1024 + (40 << 20);
+      const rlimit space{limit, limit};
+      if (kilobytes <= 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(10);
+      c.command();
+      const bool unchanged = LevelCount == 2 && CurrentLevel == 1 &&
+                             RowsOf(Levels[0]) == Lines{"#@$.#"} &&
+                             RowsOf(Levels[1]) == Lines{"#+*#"};
+      const bool told = platform.Errors.size() == 1 &&
+                        platform.Errors[0].find("not enough memory") != std::string::npos;
+      _exit(unchanged && told ? 0 : unchanged ? 11 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << c.what << ": the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << c.what << (WEXITSTATUS(status) == 11 ? ": no error box about memory" : ": changed");
+  }
+}
