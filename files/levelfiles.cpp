@@ -180,7 +180,10 @@ bool TryReadDatabaseText(std::string_view text) {
         opened = true;
         break;
       case TTag::none:
-        pending.push_back(line);
+        // Once the block is too large to hold, its lines are only counted: its closing tag, if
+        // one comes, refuses the text, and a text of millions of rows costs no list of them.
+        if (pendingRows == 0 || pendingWidth <= MaxLevelCells / pendingRows)
+          pending.push_back(line);
         if (IsMapRow(line)) {
           ++pendingRows;
           pendingWidth = std::max<int64_t>(pendingWidth, static_cast<int64_t>(line.size()));
