@@ -220,36 +220,22 @@ bool TryReadDatabaseText(std::string_view text) {
 
 void ReadDatabaseText(std::string_view text) { TryReadDatabaseText(text); }
 
-std::vector<std::string> DatabaseLines() {
-  std::size_t count = 0;
-  for (const TLevel& level : Levels)
-    count += 8 + static_cast<std::size_t>(std::max(0, level.Height));
-  std::vector<std::string> lines;
-  lines.reserve(count);
-  std::string scratch;
-  for (const TLevel& level : Levels) WriteDatabaseLevel(level, scratch, TLineList{lines});
-  return lines;
-}
-
 namespace {
-// The written form of levels [first, last) in one buffer.
-TTextOut DatabaseBytes(std::size_t first, std::size_t last) {
+// The whole database's written form, in one buffer made once for all of it.
+TTextOut DatabaseBytes() {
   std::size_t size = 0;
-  for (std::size_t i = first; i < last; ++i)
-    size += WrittenSizeBound(Levels[i], kOpenTag.size() + 2);
+  for (const TLevel& level : Levels) size += WrittenSizeBound(level, kOpenTag.size() + 2);
   TTextOut text;
-  text.MakeRoom(size);  // one buffer for the whole file, never moved while it fills
-  std::string scratch;
-  for (std::size_t i = first; i < last; ++i) {
-    text.MakeRoom(WrittenSizeBound(Levels[i], kOpenTag.size() + 2));
-    WriteDatabaseLevel(Levels[i], scratch, text);
-  }
+  text.MakeRoom(size);
+  for (const TLevel& level : Levels) WriteDatabaseLevel(level, text);
   return text;
 }
-
 }  // namespace
 
-std::string DatabaseText() { return std::string(DatabaseBytes(0, Levels.size()).View()); }
+std::string DatabaseText() { return std::string(DatabaseBytes().View()); }
+
+// No line of the written form holds a CR or LF, so splitting the text gives back its lines.
+std::vector<std::string> DatabaseLines() { return SplitLines(DatabaseText()); }
 
 void AddNewLevel() {
   // A walled room with the pusher in the middle: something to paint on at once.
@@ -293,7 +279,7 @@ void SaveDatabase() {
   if (files.empty()) return;
   std::string error;
   try {
-    const TTextOut text = DatabaseBytes(0, Levels.size());
+    const TTextOut text = DatabaseBytes();
     if (!ReplaceFile(files.front(), text.View(), error)) Platform().ShowError(error);
   } catch (const std::bad_alloc&) {
     Platform().ShowError("Cannot write file \"" + files.front() +

@@ -40,24 +40,18 @@ int64_t XsbCellCount(std::string_view text) {
 }
 }  // namespace
 
-std::vector<std::string> XsbLines(const TLevel& level) {
-  std::vector<std::string> lines;
-  std::string scratch;
-  WriteXsbLevel(level, scratch, TLineList{lines});
-  return lines;
-}
-
 namespace {
 TTextOut XsbBytes(const TLevel& level) {
   TTextOut text;
   text.MakeRoom(WrittenSizeBound(level, 0));
-  std::string scratch;
-  WriteXsbLevel(level, scratch, text);
+  WriteXsbLevel(level, text);
   return text;
 }
 }  // namespace
 
 std::string XsbText(const TLevel& level) { return std::string(XsbBytes(level).View()); }
+
+std::vector<std::string> XsbLines(const TLevel& level) { return SplitLines(XsbText(level)); }
 
 void ReadXsbText(std::string_view text) { AddLevelFromLines(XsbBlock(text)); }
 

@@ -273,8 +273,9 @@ TEST(ReloadDefaultDatabase, OnlyYesReplacesTheDatabase) {
   EXPECT_EQ(refreshes, 1);
 }
 
-// Save and Export write their bytes straight from the levels, and the line lists stay for those
-// who want lines: both must be the same text, whatever the grids and texts hold.
+// Save and Export write their bytes straight from the levels, and the line lists are that text
+// split at its line ends: no written line may hold a CR or LF of its own, whatever the grids and
+// texts hold, or the two would differ.
 TEST(DatabaseText, FileBytesAreTheJoinedLines) {
   std::vector<TLevel> levels = {MakeLevel({"#####", "#@$.#", "#####"}),
                                 MakeLevel({"  #  \t", "", "    ", "#\x01", " # \x1f "}),

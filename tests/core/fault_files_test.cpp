@@ -3,6 +3,7 @@
 // happens, the error box appears, no earlier file is damaged and the database stays as it was.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -484,13 +485,18 @@ TEST(FaultInjection, RunningOutOfMemoryInOpenOrImportChangesNothing) {
       CurrentLevel = 1;
       TScopedFakePlatform platform;
       platform.AnswerFiles(c.dialog, {(dir.Path / c.file).string()});
-      // What the process maps now, and 40 MB more: less than the file and its levels need.
+      // Large blocks are each mapped afresh, and the heap gives back what the tests before freed,
+      // so the limit below is what the command really has.
+      mallopt(M_MMAP_THRESHOLD, 128 << 10);
+      malloc_trim(0);
+      // What the process maps now, and 8 MB more: far less than the file and its levels need
+      // (48 MB and more), whatever the heap of the tests before kept mapped.
       std::ifstream status("/proc/self/status");
       std::string key;
       long long kilobytes = 0;
       while (status >> key && key != "VmSize:") status.ignore(1 << 10, '\n');
       status >> kilobytes;
-      const rlim_t limit = static_cast<rlim_t>(kilobytes) * 1024 + (40 << 20);
+      const rlim_t limit = static_cast<rlim_t>(kilobytes) * 1024 + (8 << 20);
       const rlimit space{limit, limit};
       if (kilobytes <= 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(10);
       c.command();
