@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test check fuzz bench format clean levels
+.PHONY: all deps configure build run test check fuzz bench format clean levels install package
 
 all: build
 
@@ -69,6 +69,18 @@ bench: deps
 	  -DCRATEFOLD_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD_DIR) -j$(JOBS) --target cratefold cratefold-bench cratefold-bare-qt
 	bench/run $(BENCH_BUILD_DIR)
+
+# The programs in PREFIX/games, the menu entry, icons, metadata, file types and manual pages in
+# PREFIX/share, all inside DESTDIR when it is given (a staging folder for packagers).
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The Debian package, made by CPack from the same install into $(BUILD_DIR)/cratefold_*.deb.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

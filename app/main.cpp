@@ -1,20 +1,34 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <cstdio>
 
+#include "app/commandline.h"
 #include "app/fmain.h"
+#include "app/startupfiles.h"
 #include "gui/firstpaint.h"
 #include "gui/qtwidgets.h"
 #include "gui/tiles.h"
 #include "windows/fplay2d.h"
 
 int main(int argc, char* argv[]) {
+  // Read before QApplication exists: --help, --version and a wrong command line need no display.
+  const TCommandLine commandLine = ParseCommandLine(argc, argv);
+  if (commandLine.Action != TCommandLineAction::Start) {
+    std::FILE* stream = commandLine.ToStandardError ? stderr : stdout;
+    std::fwrite(commandLine.Output.data(), 1, commandLine.Output.size(), stream);
+    return commandLine.ExitCode;
+  }
   QApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("Cratefold"));
+  application.setApplicationVersion(QStringLiteral(CRATEFOLD_VERSION));
+  // Lets the desktop match the windows to the installed menu entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(CRATEFOLD_APP_ID));
   application.setFont(WindowFont());
   // A box on its target says what the program is about, in the task bar and on every child.
   application.setWindowIcon(QIcon(QPixmap::fromImage(TileImage(TTile::Box2))));
   CreateStartupWindows();
+  OpenStartupFiles(commandLine.Database, commandLine.LevelFiles);
   if (TExitAfterFirstPaint::Requested() && FRMPlay) {
     if (QWidget* board = FRMPlay->findChild<QWidget*>(QStringLiteral("IMGDisplay")))
       board->installEventFilter(new TExitAfterFirstPaint(board));

@@ -1,0 +1,89 @@
+#include "app/startupfiles.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdint>
+
+#include "files/levelfiles.h"
+#include "platform/platform.h"
+#include "store/uglobal.h"
+
+namespace {
+// Stands in for the desktop while the commands run: the file dialog "chooses" the files of the
+// command line, and the boxes are kept for later instead of blocking before the frame is up.
+// Nothing else is expected to ask; a question would get No, the safe answer.
+class TCommandLinePlatform final : public TPlatform {
+ public:
+  TCommandLinePlatform(std::string database, std::vector<std::string> levelFiles)
+      : Database(std::move(database)), LevelFiles(std::move(levelFiles)) {}
+
+  std::vector<std::string> ChooseFiles(TFileDialog dialog) override {
+    if (dialog == TFileDialog::openlvc && !Database.empty()) return {Database};
+    if (dialog == TFileDialog::openxsb) return LevelFiles;
+    return {};
+  }
+  bool Confirm(const std::string&) override { return false; }
+  void ShowMessage(const std::string& text) override { Boxes.push_back({false, text}); }
+  void ShowError(const std::string& text) override { Boxes.push_back({true, text}); }
+
+  struct TBox {
+    bool Error;
+    std::string Text;
+  };
+  std::vector<TBox> Boxes;
+
+ private:
+  std::string Database;
+  std::vector<std::string> LevelFiles;
+};
+
+// Puts the desktop's platform back however the commands end.
+class TPlatformSwap {
+ public:
+  explicit TPlatformSwap(TPlatform& stand) : Desktop(Platform()) { SetPlatform(&stand); }
+  ~TPlatformSwap() { SetPlatform(&Desktop); }
+  TPlatformSwap(const TPlatformSwap&) = delete;
+  TPlatformSwap& operator=(const TPlatformSwap&) = delete;
+
+ private:
+  TPlatform& Desktop;
+};
+
+bool AnyError(const std::vector<TCommandLinePlatform::TBox>& boxes) {
+  for (const auto& box : boxes)
+    if (box.Error) return true;
+  return false;
+}
+}  // namespace
+
+void OpenStartupFiles(const std::string& database, const std::vector<std::string>& levelFiles) {
+  if (database.empty() && levelFiles.empty()) return;
+  TCommandLinePlatform commandLine(database, levelFiles);
+  {
+    const TPlatformSwap swap(commandLine);
+    if (!database.empty()) {
+      // Open reads the whole file before it replaces anything.
+      OpenDatabase();
+    } else {
+      // Import keeps the levels of the files before one that fails; at start-up a failure keeps
+      // nothing, so the levels it appended are taken off again. Nothing was refreshed for them.
+      const int32_t count = LevelCount;
+      const int32_t selected = CurrentLevel;
+      ImportXsbLevels();
+      if (AnyError(commandLine.Boxes)) {
+        Levels.erase(Levels.begin() + count, Levels.end());
+        LevelCount = count;
+        CurrentLevel = selected;
+      }
+    }
+  }
+  if (commandLine.Boxes.empty()) return;
+  QTimer::singleShot(0, QCoreApplication::instance(), [boxes = std::move(commandLine.Boxes)] {
+    for (const auto& box : boxes) {
+      if (box.Error)
+        Platform().ShowError(box.Text);
+      else
+        Platform().ShowMessage(box.Text);
+    }
+  });
+}
