@@ -1,7 +1,9 @@
 #include "app/fmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
@@ -9,12 +11,17 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "files/levelfiles.h"
 #include "gui/qtplatform.h"
 #include "gui/qtwidgets.h"
+#include "gui/tiles.h"
 #include "platform/platform.h"
 #include "store/ufunctions.h"
 #include "windows/fabout.h"
@@ -25,36 +32,22 @@
 TFRMMain* FRMMain = nullptr;
 
 namespace {
-enum class TTileMode { Horizontal, Vertical };
-
-// Qt's own tiling makes a grid; the frame tiles in strips, full width or full height.
-void TileInStrips(QMdiArea* area, TTileMode mode) {
+// The children that take part in arranging: shown and not minimised, in creation order.
+QList<QMdiSubWindow*> ArrangedChildren(QMdiArea* area, QMdiArea::WindowOrder order) {
   QList<QMdiSubWindow*> windows;
-  for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+  for (QMdiSubWindow* window : area->subWindowList(order)) {
     if (window->isVisible() && !window->isMinimized()) windows.append(window);
   }
-  if (windows.isEmpty()) return;
-  const QRect space = area->viewport()->rect();
-  const int count = static_cast<int>(windows.size());
-  for (int i = 0; i < count; ++i) {
-    windows[i]->showNormal();
-    if (mode == TTileMode::Horizontal) {
-      const int top = space.height() * i / count;
-      const int bottom = space.height() * (i + 1) / count;
-      windows[i]->setGeometry(0, top, space.width(), bottom - top);
-    } else {
-      const int left = space.width() * i / count;
-      const int right = space.width() * (i + 1) / count;
-      windows[i]->setGeometry(left, 0, right - left, space.height());
-    }
-  }
+  return windows;
 }
 
-// Minimised children lined up from the left along the bottom of the client area.
-void ArrangeIcons(QMdiArea* area) {
+// Minimised children lined up from the left along the bottom of the client area. Answers the
+// top of the lowest free space above them (the area's height when there is none).
+int ArrangeIcons(QMdiArea* area) {
   const QRect space = area->viewport()->rect();
   int left = 0;
   int bottom = space.height();
+  int top = space.height();
   for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
     if (!window->isMinimized()) continue;
     const QSize size = window->size();
@@ -63,12 +56,17 @@ void ArrangeIcons(QMdiArea* area) {
       bottom -= size.height();
     }
     window->move(left, bottom - size.height());
+    top = std::min(top, bottom - size.height());
     left += size.width();
   }
+  return top;
 }
 
-TTileMode tileMode = TTileMode::Horizontal;
+// The size a child keeps through tiling, so that Cascade can give it back.
+const char* const kOwnSize = "cratefoldOwnSize";
+
 int childrenPlaced = 0;
+constexpr QSize kFrameSize(640, 480);
 
 // The one way a child window comes to be: an open form is raised; otherwise a new one gets its
 // subwindow at the designed size, its owner, and a form pointer that is cleared when the form is
@@ -133,6 +131,8 @@ TFRMMain::TFRMMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("FRMMain"));
   setWindowTitle(QStringLiteral("Cratefold"));
   setFont(WindowFont());
+  // A box on its target says what the program is about, in the task bar and on every child.
+  QApplication::setWindowIcon(ProgramIcon());
 
   MDIArea = new QMdiArea(this);
   MDIArea->setObjectName(QStringLiteral("MDIArea"));
@@ -149,9 +149,21 @@ TFRMMain::TFRMMain(QWidget* parent) : QMainWindow(parent) {
   QtPlatform = new TQtPlatform(this);
   SetPlatform(QtPlatform);
 
-  // The outer size includes the frame, which is only known once the window is shown (showEvent
-  // corrects it); until then the client area is sized as if the frame were thin.
-  resize(640, 480);
+  // F10 opens the first menu, as on every desktop; the arrow keys, Return and Escape then work
+  // in the menus as Qt makes them. The menu items themselves keep no access key or shortcut.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  menuKey->setObjectName(QStringLiteral("MenuKey"));
+  connect(menuKey, &QShortcut::activated, this, [this] {
+    const QList<QAction*> menus = menuBar()->actions();
+    if (!menus.isEmpty()) menuBar()->setActiveAction(menus.front());
+  });
+  // A child opening, closing or coming forward under a still pointer.
+  connect(MDIArea, &QMdiArea::subWindowActivated, this,
+          [this] { QTimer::singleShot(0, this, [this] { RefreshHint(); }); });
+
+  // The outer size includes the frame, which is only known once the window manager has put it
+  // on (FitFrame corrects it); until then the client area is sized as if the frame were thin.
+  resize(kFrameSize);
   LoadDefaultDatabase();
   SeedRandom(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
@@ -162,15 +174,99 @@ TFRMMain::~TFRMMain() {
 
 void TFRMMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (Placed) return;
-  Placed = true;
-  const QSize frame = frameGeometry().size() - size();
-  resize(QSize(640, 480) - frame);
+  if (Placing) return;
+  Placing = true;
+  FitFrame();
+  // The window manager frames the window after it is mapped, and says so by moving it; the
+  // timers catch one that does not. After that the user places the window.
+  for (const int ms : {100, 300, 1000}) QTimer::singleShot(ms, this, [this] { FitFrame(); });
+  QTimer::singleShot(2000, this, [this] { Placing = false; });
+}
+
+void TFRMMain::FitFrame() {
+  const QMargins frame(
+      geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+      frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+  if (frame == FittedFrame) return;
+  FittedFrame = frame;
+  resize(kFrameSize.shrunkBy(frame));
   if (const QScreen* screen = this->screen()) {
-    QRect outer(QPoint(0, 0), QSize(640, 480));
+    QRect outer(QPoint(0, 0), kFrameSize);
     outer.moveCenter(screen->availableGeometry().center());
     move(outer.topLeft());
   }
+}
+
+bool TFRMMain::event(QEvent* event) {
+  if (Placing && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    QTimer::singleShot(0, this, [this] { FitFrame(); });
+  return QMainWindow::event(event);
+}
+
+bool TFRMMain::eventFilter(QObject* watched, QEvent* event) {
+  // A child's own size is the one the user gives it, not the one arranging gives it.
+  if (event->type() == QEvent::Resize && !Arranging) {
+    if (auto* window = qobject_cast<QMdiSubWindow*>(watched);
+        window && !window->isMinimized() && !window->isMaximized())
+      window->setProperty(kOwnSize, window->size());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFRMMain::CascadeChildren() {
+  Arranging = true;
+  const QRect space = MDIArea->viewport()->rect();
+  // Each child a title bar further down and right, in their order from back to front, so the
+  // active one stays in front; a child that would leave the area starts again at the corner.
+  int step = 24;
+  int at = 0;
+  for (QMdiSubWindow* window : ArrangedChildren(MDIArea, QMdiArea::StackingOrder)) {
+    step = std::max(step, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    if (window->isMaximized()) window->showNormal();
+    const QSize size = window->property(kOwnSize).toSize();
+    if (size.isValid()) window->resize(size);
+    if (at > 0 && (at + window->width() > space.width() || at + window->height() > space.height()))
+      at = 0;
+    window->move(at, at);
+    at += step;
+  }
+  Arranging = false;
+  RefreshHint();
+}
+
+void TFRMMain::TileChildren(Qt::Orientation strips) {
+  const QList<QMdiSubWindow*> windows = ArrangedChildren(MDIArea, QMdiArea::CreationOrder);
+  if (windows.isEmpty()) return;
+  Arranging = true;
+  const QRect space(0, 0, MDIArea->viewport()->width(), ArrangeIcons(MDIArea));
+  const int count = static_cast<int>(windows.size());
+  for (int i = 0; i < count; ++i) {
+    windows[i]->showNormal();
+    if (strips == Qt::Vertical) {
+      const int top = space.height() * i / count;
+      const int bottom = space.height() * (i + 1) / count;
+      windows[i]->setGeometry(0, top, space.width(), bottom - top);
+    } else {
+      const int left = space.width() * i / count;
+      const int right = space.width() * (i + 1) / count;
+      windows[i]->setGeometry(left, 0, right - left, space.height());
+    }
+  }
+  Arranging = false;
+  RefreshHint();
+}
+
+void TFRMMain::RefreshHint() {
+  QString hint;
+  for (QWidget* widget = QApplication::widgetAt(QCursor::pos()); widget;
+       widget = widget->parentWidget()) {
+    if (!widget->statusTip().isEmpty()) {
+      hint = widget->statusTip();
+      break;
+    }
+    if (widget->isWindow()) break;
+  }
+  if (statusBar()->currentMessage() != hint) statusBar()->showMessage(hint);
 }
 
 void TFRMMain::closeEvent(QCloseEvent* event) {
@@ -222,15 +318,11 @@ void TFRMMain::CreateMenu() {
   item(tools, "MNUToolsReload", "Reload Default Database", [] { ReloadDefaultDatabase(); });
 
   QMenu* windows = menu("MNUWindows", "Windows");
-  item(windows, "MNUWindowsCascade", "Cascade", [this] { MDIArea->cascadeSubWindows(); });
-  item(windows, "MNUWindowsHorizontalTile", "Horizontal Tile", [this] {
-    tileMode = TTileMode::Horizontal;
-    TileInStrips(MDIArea, tileMode);
-  });
-  item(windows, "MNUWindowsVerticalTile", "Vertical Tile", [this] {
-    tileMode = TTileMode::Vertical;
-    TileInStrips(MDIArea, tileMode);
-  });
+  item(windows, "MNUWindowsCascade", "Cascade", [this] { CascadeChildren(); });
+  item(windows, "MNUWindowsHorizontalTile", "Horizontal Tile",
+       [this] { TileChildren(Qt::Vertical); });
+  item(windows, "MNUWindowsVerticalTile", "Vertical Tile",
+       [this] { TileChildren(Qt::Horizontal); });
   item(windows, "MNUWindowsArrangeIcons", "Arrange Icons", [this] { ArrangeIcons(MDIArea); });
 
   QMenu* help = menu("MNUHelp", "Help");
@@ -241,6 +333,7 @@ QMdiSubWindow* ShowChildWindow(QWidget* form, QSize clientSize, QObject* owner) 
   QMdiArea* area = FRMMain->MdiArea();
   QMdiSubWindow* window = area->addSubWindow(form);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  window->installEventFilter(FRMMain);
   window->setWindowTitle(form->windowTitle());
   // New children cascade: each a step down and to the right of the one before.
   const int step = 24;
@@ -253,6 +346,7 @@ QMdiSubWindow* ShowChildWindow(QWidget* form, QSize clientSize, QObject* owner) 
   QMargins frame = window->contentsMargins();
   if (const QLayout* layout = window->layout()) frame += layout->contentsMargins();
   window->resize(clientSize.grownBy(frame));
+  window->setProperty(kOwnSize, window->size());
   if (owner) {
     QObject::connect(owner, &QObject::destroyed, window,
                      [guarded = QPointer<QMdiSubWindow>(window)] { delete guarded.data(); });

@@ -29,15 +29,33 @@ class TFRMMain : public QMainWindow {
 
   QMdiArea* MdiArea() const { return MDIArea; }
 
+  // Windows > Cascade: every child that is neither minimised nor maximised goes back to its own
+  // size (the designed one, or the one the user gave it) and is set a step down and to the
+  // right of the one behind it.
+  void CascadeChildren();
+  // Windows > Horizontal Tile and Vertical Tile: strips across the area above the icons of the
+  // minimised children.
+  void TileChildren(Qt::Orientation strips);
+  // Shows the hint of the control under the pointer, or none: a window that opens or closes
+  // under a still pointer sends no leave event to the control that showed the last one.
+  void RefreshHint();
+
  protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;  // asks before the program ends
 
  private:
   void CreateMenu();
+  // Gives the window its outer size of 640 x 480 and centres it, once the window manager has
+  // put its frame on (the frame is not known before) and again if the frame changes soon after.
+  void FitFrame();
   QMdiArea* MDIArea = nullptr;
   TQtPlatform* QtPlatform = nullptr;
-  bool Placed = false;
+  bool Placing = false;
+  QMargins FittedFrame{-1, -1, -1, -1};
+  bool Arranging = false;  // the frame itself is moving and sizing children
 };
 
 // Child windows. A form is a QWidget named after its form ("FRMEditor") that lives in its own

@@ -1,11 +1,17 @@
 #include "files/levelwriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "files/leveltexts.h"
 
+namespace {
+constexpr std::size_t kSlack = sizeof(TLinePrefix::Bytes);
+}  // namespace
+
 void TTextOut::MakeRoom(std::size_t bytes) {
+  bytes += kSlack;
   if (Capacity - Size >= bytes) return;
   const std::size_t capacity = std::max(Size + bytes, 2 * Capacity);
   std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(capacity);
@@ -14,53 +20,99 @@ void TTextOut::MakeRoom(std::size_t bytes) {
   Capacity = capacity;
 }
 
+namespace {
+uint64_t LoadWord(const char* from) {
+  uint64_t word;
+  std::memcpy(&word, from, sizeof word);
+  return word;
+}
+
+// Whether any of the eight bytes is a CR or an LF, without looking at them one by one.
+bool HasLineBreak(uint64_t word) {
+  constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  const uint64_t cr = word ^ (ones * '\r'), lf = word ^ (ones * '\n');
+  return ((((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs) != 0;
+}
+
+// Most keys and values are a few dozen bytes, too short for memcpy's call to pay; they are
+// copied eight bytes at a time (the last word overlapping the one before it) and checked for
+// line breaks on the way.
+char* CopyText(std::string_view text, char* to, bool& lineBreak) {
+  const char* from = text.data();
+  const std::size_t size = text.size();
+  if (size < sizeof(uint64_t)) {
+    for (std::size_t i = 0; i < size; ++i) {
+      to[i] = from[i];
+      lineBreak |= from[i] == '\r' || from[i] == '\n';
+    }
+    return to + size;
+  }
+  bool found = false;
+  std::size_t i = 0;
+  for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+    const uint64_t word = LoadWord(from + i);
+    std::memcpy(to + i, &word, sizeof word);
+    found |= HasLineBreak(word);
+  }
+  if (i < size) {
+    const uint64_t word = LoadWord(from + size - sizeof(uint64_t));
+    std::memcpy(to + size - sizeof(uint64_t), &word, sizeof word);
+    found |= HasLineBreak(word);
+  }
+  lineBreak |= found;
+  return to + size;
+}
+
+char* EndLine(char* at) {
+  at[0] = '\r';
+  at[1] = '\n';
+  return at + 2;
+}
+}  // namespace
+
 void TTextOut::Line(std::string_view line) {
-  char* at = std::copy_n(line.data(), line.size(), Data.get() + Size);
-  at[0] = '\r';
-  at[1] = '\n';
-  Size = static_cast<std::size_t>(at + 2 - Data.get());
+  Size = static_cast<std::size_t>(
+      EndLine(std::copy_n(line.data(), line.size(), Data.get() + Size)) - Data.get());
 }
 
-void TTextOut::TextLine(std::string_view key, std::string_view separator, std::string_view value) {
-  char* at = std::copy_n(key.data(), key.size(), Data.get() + Size);
-  at = std::copy_n(separator.data(), separator.size(), at);
+void TTextOut::TextLine(const TLinePrefix& prefix, std::string_view value) {
+  char* at = Data.get() + Size;
+  std::memcpy(at, prefix.Bytes.data(), prefix.Bytes.size());
+  at += prefix.Size;
+  bool lineBreak = false;
   char* const text = at;
-  at = std::copy_n(value.data(), value.size(), at);
-  std::replace_if(
-      text, at, [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  at[0] = '\r';
-  at[1] = '\n';
-  Size = static_cast<std::size_t>(at + 2 - Data.get());
+  at = CopyText(value, at, lineBreak);
+  if (lineBreak)
+    std::replace_if(
+        text, at, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  Size = static_cast<std::size_t>(EndLine(at) - Data.get());
 }
 
-// The cells go straight from the columns to their places in the rows, and each row then moves up
-// over what the rows before it cut off.
+// Each row is gathered straight into its place, one cell from each column; a level is small
+// enough that all its columns stay in the cache while its rows are cut.
 void TTextOut::Rows(const TLevel& level, bool blankRows) {
+  char* at = Data.get() + Size;
   if (level.Width <= 0 || level.Height <= 0) {
     if (blankRows)
-      for (int32_t y = 0; y < level.Height; ++y) Line({});
+      for (int32_t y = 0; y < level.Height; ++y) at = EndLine(at);
+    Size = static_cast<std::size_t>(at - Data.get());
     return;
   }
   const auto width = static_cast<std::size_t>(level.Width);
   const auto height = static_cast<std::size_t>(level.Height);
-  const std::size_t stride = width + 2;
-  char* const rows = Data.get() + Size;
-  for (std::size_t x = 0; x < width; ++x) {
-    const char* column = level.Cells[static_cast<int32_t>(x)].data();
-    char* cell = rows + x;
-    for (std::size_t y = 0; y < height; ++y, cell += stride) *cell = column[y];
-  }
-  char* at = rows;
+  const char* const cells = level.Cells.All().data();
   for (std::size_t y = 0; y < height; ++y) {
-    const char* row = rows + y * stride;
-    std::size_t end = width;
-    while (end > 0 && IsBlank(row[end - 1])) --end;
+    // The row's end is followed along the way: whether a row ends in blanks is anybody's guess,
+    // and a loop looking back for its end guessed wrong often enough to cost more than the cells.
+    const char* cell = cells + y;
+    std::size_t end = 0;
+    for (std::size_t x = 0; x < width; ++x, cell += height) {
+      const char c = *cell;
+      at[x] = c;
+      end = IsBlank(c) ? end : x + 1;
+    }
     if (end == 0 && !blankRows) continue;
-    // A row moves up by what the rows before it lost, so source and target may overlap.
-    if (at != row) std::memmove(at, row, end);
-    at[end] = '\r';
-    at[end + 1] = '\n';
-    at += end + 2;
+    at = EndLine(at + end);
   }
   Size = static_cast<std::size_t>(at - Data.get());
 }
@@ -76,20 +128,37 @@ std::size_t WrittenSizeBound(const TLevel& level, std::size_t tagBytes) {
   return size;
 }
 
+namespace {
+using TLinePrefixes = std::array<TLinePrefix, LevelTextCount>;
+
+constexpr TLinePrefixes LinePrefixes(std::string_view separator) {
+  TLinePrefixes prefixes{};
+  for (std::size_t i = 0; i < LevelTextCount; ++i) {
+    TLinePrefix& prefix = prefixes[i];
+    for (const char c : LevelTexts[i].Key) prefix.Bytes[prefix.Size++] = c;
+    for (const char c : separator) prefix.Bytes[prefix.Size++] = c;
+  }
+  return prefixes;
+}
+
+constexpr TLinePrefixes kDatabasePrefixes = LinePrefixes("=");
+constexpr TLinePrefixes kXsbPrefixes = LinePrefixes(": ");
+}  // namespace
+
 void WriteDatabaseLevel(const TLevel& level, TTextOut& out) {
   out.Line(kOpenTag);
   out.Rows(level, false);
-  for (const TLevelText& text : LevelTexts) {
-    const std::string_view trimmed = TrimmedView(level.*text.Member);
-    if (!trimmed.empty()) out.TextLine(text.Key, "=", trimmed);
+  for (std::size_t i = 0; i < LevelTextCount; ++i) {
+    const std::string_view trimmed = TrimmedView(level.*LevelTexts[i].Member);
+    if (!trimmed.empty()) out.TextLine(kDatabasePrefixes[i], trimmed);
   }
   out.Line(kCloseTag);
 }
 
 void WriteXsbLevel(const TLevel& level, TTextOut& out) {
   out.Rows(level, true);
-  for (const TLevelText& text : LevelTexts) {
-    const std::string& value = level.*text.Member;
-    if (!value.empty()) out.TextLine(text.Key, ": ", value);
+  for (std::size_t i = 0; i < LevelTextCount; ++i) {
+    const std::string& value = level.*LevelTexts[i].Member;
+    if (!value.empty()) out.TextLine(kXsbPrefixes[i], value);
   }
 }

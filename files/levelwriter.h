@@ -4,6 +4,7 @@
 // Save and Export hand to the file and DatabaseText, XsbText (and, split into lines,
 // DatabaseLines, XsbLines) hand to their callers. Also the byte tests the reader shares with it.
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -24,16 +25,24 @@ inline std::string_view TrimmedView(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
+// What stands before a text's value on its line, "Key=" or "Key: ", padded so that it is copied
+// in two words.
+struct TLinePrefix {
+  std::array<char, 16> Bytes{};
+  std::size_t Size = 0;
+};
+
 // A file's bytes in one buffer. The writers make room for a whole level (or file) at once, from
 // WrittenSizeBound, so that its lines are copied without a check each.
 class TTextOut {
  public:
+  // Room for `bytes` more, and for a word copied past them.
   void MakeRoom(std::size_t bytes);
   // A line, then CR LF.
   void Line(std::string_view line);
-  // "key", separator and value as one line. A CR or LF in the value is written as a blank, so
+  // The prefix and the value as one line. A CR or LF in the value is written as a blank, so
   // that a text can neither end its line early nor start a tag of its own.
-  void TextLine(std::string_view key, std::string_view separator, std::string_view value);
+  void TextLine(const TLinePrefix& prefix, std::string_view value);
   // The rows of the grid, each with its trailing blanks cut; `blankRows` says whether a row left
   // empty is written.
   void Rows(const TLevel& level, bool blankRows);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 #include "gui/qtwidgets.h"
@@ -23,6 +25,20 @@ constexpr TDialogDesign kDesigns[] = {
     {"openxsb", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, "xsb", "XSB Files (*.xsb)"},
     {"savexsb", QFileDialog::AcceptSave, QFileDialog::AnyFile, "xsb", "XSB Levels (*.xsb)"},
 };
+
+// A message box is a dialog to the window manager: a close button but no minimise or maximise
+// one, and at least wide enough for its whole caption beside the buttons the title bar has. The
+// window manager's title font is not known here, so the caption is measured in the box's own
+// font with room to spare.
+void MakeDialog(QMessageBox& box) {
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint);
+  const int caption = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle());
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(caption * 3 / 2 + 120, 0, QSizePolicy::Minimum), grid->rowCount(),
+                  0, 1, grid->columnCount());
+  }
+}
 }  // namespace
 
 TQtPlatform::TQtPlatform(QWidget* mainWindow) : QObject(mainWindow), MainWindow(mainWindow) {}
@@ -71,12 +87,14 @@ bool TQtPlatform::Confirm(const std::string& question) {
                   QMessageBox::Yes | QMessageBox::No, MainWindow);
   box.setIcon(QMessageBox::Question);
   box.setDefaultButton(QMessageBox::Yes);
+  MakeDialog(box);
   return box.exec() == QMessageBox::Yes;
 }
 
 void TQtPlatform::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cratefold"), FromBytes(text),
                   QMessageBox::Ok, MainWindow);
+  MakeDialog(box);
   box.exec();
 }
 
@@ -85,5 +103,6 @@ void TQtPlatform::ShowError(const std::string& text) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Cratefold"),
                   QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size()))),
                   QMessageBox::Ok, MainWindow);
+  MakeDialog(box);
   box.exec();
 }

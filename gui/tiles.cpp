@@ -3,11 +3,30 @@
 #include <QLabel>
 #include <QPixmap>
 #include <array>
+#include <cmath>
+#include <map>
 
+#include "gui/devicepixels.h"
 #include "gui/pixelkit.h"
 
 namespace {
 QImage Filled(QRgb colour) { return Canvas(TileSize, TileSize, colour); }
+
+// The target's cross is drawn at the size it is shown: blocks laid along a diagonal step by
+// whole blocks and look lumpy at 1.5 times, so the strokes are squares of about the scale's
+// width, moved one device pixel at a time. At 16 pixels it is six single pixels each way.
+QImage TargetImage(int size) {
+  QImage image = Canvas(size, size, Colour::Black);
+  const int begin = static_cast<int>(std::floor(5.0 * size / TileSize + 0.5));
+  const int end = size - begin;
+  const int thickness = std::max(1, static_cast<int>(std::floor(size / double(TileSize) + 0.5)));
+  for (int k = 0; begin + k + thickness <= end; ++k) {
+    const int at = begin + k;
+    FillRect(image, at, at, at + thickness - 1, at + thickness - 1, Colour::Lime);
+    FillRect(image, size - at - thickness, at, size - at - 1, at + thickness - 1, Colour::Lime);
+  }
+  return image;
+}
 
 QImage Draw(TTile tile) {
   using namespace Colour;
@@ -21,14 +40,8 @@ QImage Draw(TTile tile) {
         image.setPixel(x, y, Silver);
       return image;
     }
-    case TTile::Target: {
-      QImage image = Filled(Black);
-      for (int i = 0; i < 6; ++i) {
-        image.setPixel(5 + i, 5 + i, Lime);
-        image.setPixel(10 - i, 5 + i, Lime);
-      }
-      return image;
-    }
+    case TTile::Target:
+      return TargetImage(TileSize);
     case TTile::Box1: {
       QImage image = Filled(Maroon);
       Frame(image, 1, 1, 14, 14, Red);
@@ -103,6 +116,23 @@ const QImage& TileImage(TTile tile) {
 
 const QImage& TileImageFor(char cell) { return TileImage(TileFor(cell)); }
 
+const QImage& TileImage(TTile tile, int size) {
+  if (size == TileSize || size <= 0) return TileImage(tile);
+  // A handful of sizes at most (one per screen scale), each drawn on first use.
+  static std::map<int, std::array<QImage, TileCount>> scaled;
+  auto [at, fresh] = scaled.try_emplace(size);
+  if (fresh) {
+    for (int i = 0; i < TileCount; ++i) {
+      const auto kind = static_cast<TTile>(i);
+      at->second[i] = kind == TTile::Target ? TargetImage(size)
+                                            : ScaledPicture(TileImage(kind), QSize(size, size));
+    }
+  }
+  return at->second[static_cast<int>(tile)];
+}
+
+const QImage& TileImageFor(char cell, int size) { return TileImage(TileFor(cell), size); }
+
 const char* TileControlName(TTile tile) {
   switch (tile) {
     case TTile::Wall:
@@ -132,4 +162,11 @@ void AddTileControls(QWidget* form) {
     image->setGeometry(0, 0, TileSize, TileSize);
     image->hide();
   }
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addPixmap(QPixmap::fromImage(TileImage(TTile::Box2, size)));
+  return icon;
 }

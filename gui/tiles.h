@@ -3,6 +3,7 @@
 // The seven 16 x 16 tile pictures and the one mapping from cell character to tile that the Play
 // window, the Editor's level picture and its current-cell preview all use.
 
+#include <QIcon>
 #include <QImage>
 
 class QWidget;
@@ -18,7 +19,15 @@ TTile TileFor(char cell);
 // Opaque 16 x 16 pictures (QImage::Format_RGB32), drawn once and shared.
 const QImage& TileImage(TTile tile);
 const QImage& TileImageFor(char cell);
+// The same pictures drawn at `size` device pixels a side, for a scaled screen: every tile of a
+// kind is the same picture, and one that is symmetric at 16 pixels stays symmetric.
+const QImage& TileImage(TTile tile, int size);
+const QImage& TileImageFor(char cell, int size);
 // The form-designer names of the hidden image controls: "IMGWall", "IMGTarget", ...
 const char* TileControlName(TTile tile);
 // The seven hidden image controls ("IMGWall", ...) that the Play and Editor forms carry.
 void AddTileControls(QWidget* form);
+
+// The program's icon, a box on its target, at 16, 24, 32, 48, 64, 128 and 256 pixels, each
+// drawn in whole pixels, so that the window manager and the task bar need not stretch it.
+QIcon ProgramIcon();

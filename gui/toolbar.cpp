@@ -1,21 +1,15 @@
 #include "gui/toolbar.h"
 
-#include <QIcon>
-#include <QLabel>
-#include <QPixmap>
-#include <QToolButton>
-
+#include "gui/picturewidgets.h"
 #include "gui/qtwidgets.h"
 
-QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const QString& hint,
-                            const QImage& picture) {
-  auto* button = new QToolButton(parent);
+TPictureButton* MakeToolButton(QWidget* parent, const char* objectName, const QString& hint,
+                               const QImage& picture) {
+  auto* button = new TPictureButton(picture, parent);
   button->setObjectName(QString::fromLatin1(objectName));
   button->setAutoRaise(true);
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setFixedSize(ToolBarHeight, ToolBarHeight);
-  button->setIconSize(picture.size());
-  button->setIcon(QIcon(QPixmap::fromImage(WithTransparentGround(picture))));
   button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(Qt::NoFocus);
   SetHint(button, hint);
@@ -31,19 +25,18 @@ void TToolBar::Place(QWidget* item, int width) {
   Left += width;
 }
 
-QToolButton* TToolBar::Button(const char* objectName, const QString& hint, const QImage& picture,
-                              int width) {
-  QToolButton* button = MakeToolButton(PNLButtons, objectName, hint, picture);
+TPictureButton* TToolBar::Button(const char* objectName, const QString& hint, const QImage& picture,
+                                 int width) {
+  TPictureButton* button = MakeToolButton(PNLButtons, objectName, hint, picture);
   button->setFixedWidth(width);
   Place(button, width);
   return button;
 }
 
-QLabel* TToolBar::Picture(const char* objectName, const QImage& picture) {
-  auto* label = new QLabel(PNLButtons);
+TPictureLabel* TToolBar::Picture(const char* objectName, const QImage& picture) {
+  auto* label = new TPictureLabel(PNLButtons);
   label->setObjectName(QString::fromLatin1(objectName));
-  label->setAlignment(Qt::AlignCenter);
-  label->setPixmap(QPixmap::fromImage(picture));
+  label->SetPicture(picture);
   Place(label, ToolBarHeight);
   return label;
 }

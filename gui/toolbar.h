@@ -7,16 +7,16 @@
 #include <QImage>
 #include <QString>
 
-class QLabel;
-class QToolButton;
 class QWidget;
+class TPictureButton;
+class TPictureLabel;
 
 inline constexpr int ToolBarHeight = 24;
 
 // A flat picture-only tool button with the hand cursor, named and hinted ("short|long", see
 // SetHint); it never takes the keyboard focus, which stays with the form.
-QToolButton* MakeToolButton(QWidget* parent, const char* objectName, const QString& hint,
-                            const QImage& picture);
+TPictureButton* MakeToolButton(QWidget* parent, const char* objectName, const QString& hint,
+                               const QImage& picture);
 
 class TToolBar {
  public:
@@ -24,10 +24,10 @@ class TToolBar {
   explicit TToolBar(QWidget* form);
 
   QWidget* Panel() const { return PNLButtons; }
-  QToolButton* Button(const char* objectName, const QString& hint, const QImage& picture,
-                      int width = ToolBarHeight);
+  TPictureButton* Button(const char* objectName, const QString& hint, const QImage& picture,
+                         int width = ToolBarHeight);
   // A picture shown centred in its square, with no button around it.
-  QLabel* Picture(const char* objectName, const QImage& picture);
+  TPictureLabel* Picture(const char* objectName, const QImage& picture);
   // An empty square that keeps the buttons in their groups.
   void Gap(const char* objectName);
 

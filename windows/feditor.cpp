@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "gui/buttonpictures.h"
+#include "gui/devicepixels.h"
+#include "gui/picturewidgets.h"
 #include "gui/qtwidgets.h"
 #include "gui/tiles.h"
 #include "gui/toolbar.h"
@@ -40,16 +42,22 @@ TEditorDisplay::TEditorDisplay(QWidget* parent) : QWidget(parent) {
   setMouseTracking(false);  // moves arrive only while a button is held
 }
 
+int TEditorDisplay::Tile() const { return DevicePixels(TileSize, devicePixelRatioF()); }
+
+int TEditorDisplay::Pitch() const { return DevicePixels(EditorPitch, devicePixelRatioF()); }
+
 QSize TEditorDisplay::PictureSize() const {
   const TLevel* level = SelectedLevel();
   if (!level) return QSize(0, 0);
-  return QSize(level->Width * EditorPitch + 1, level->Height * EditorPitch + 1);
+  const int line = Pitch() - Tile();
+  return QSize(level->Width * Pitch() + line, level->Height * Pitch() + line);
 }
 
 QPoint TEditorDisplay::PictureOffset() const {
   const QSize picture = PictureSize();
+  const QSize area = TDeviceArea::Of(this).Size();
   // Signed integer division truncates toward zero, as the mouse mapping expects.
-  return QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2);
+  return QPoint((area.width() - picture.width()) / 2, (area.height() - picture.height()) / 2);
 }
 
 void TEditorDisplay::RepaintAll() {
@@ -60,13 +68,16 @@ void TEditorDisplay::RepaintAll() {
 
 void TEditorDisplay::RepaintCell(int32_t x, int32_t y) {
   const QPoint offset = PictureOffset();
-  update(QRect(offset.x() + x * EditorPitch + 1, offset.y() + y * EditorPitch + 1, TileSize,
-               TileSize));
+  const int pitch = Pitch();
+  const int line = pitch - Tile();
+  update(TDeviceArea::Of(this).ToLogical(
+      QRect(offset.x() + x * pitch + line, offset.y() + y * pitch + line, Tile(), Tile())));
 }
 
 void TEditorDisplay::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect exposed = event->rect();
+  const TDeviceArea device = PaintInDevicePixels(painter, this);
+  const QRect exposed = device.ToDevice(event->rect());
   painter.fillRect(exposed, Qt::black);
   const TLevel* level = SelectedLevel();
   if (!level || !HasCells(*level)) return;
@@ -79,41 +90,45 @@ void TEditorDisplay::paintEvent(QPaintEvent* event) {
     update();
   }
 
+  // Tiles and lines have whole numbers of device pixels, so every line of the grid is as wide
+  // as every other on any screen.
+  const int tile = Tile();
+  const int pitch = Pitch();
+  const int line = pitch - tile;
   const QPoint offset = PictureOffset();
   const QRect picture(offset, PictureSize());
   const QRect area = exposed & picture;
   if (area.isEmpty()) return;
-  // Only the cells whose squares or lines meet the exposed rectangle; the last pixel line of
-  // the picture belongs to the last column or row.
-  const int32_t x0 = (area.left() - offset.x()) / EditorPitch;
-  const int32_t y0 = (area.top() - offset.y()) / EditorPitch;
-  const int32_t x1 = std::min(level->Width - 1, (area.right() - offset.x()) / EditorPitch);
-  const int32_t y1 = std::min(level->Height - 1, (area.bottom() - offset.y()) / EditorPitch);
+  // Only the cells whose squares or lines meet the exposed rectangle; the last line of the
+  // picture belongs to the last column or row.
+  const int32_t x0 = (area.left() - offset.x()) / pitch;
+  const int32_t y0 = (area.top() - offset.y()) / pitch;
+  const int32_t x1 = std::min(level->Width - 1, (area.right() - offset.x()) / pitch);
+  const int32_t y1 = std::min(level->Height - 1, (area.bottom() - offset.y()) / pitch);
 
-  const int lineTop = offset.y() + y0 * EditorPitch;
-  const int lineLength = (y1 - y0 + 1) * EditorPitch + 1;
+  const int lineTop = offset.y() + y0 * pitch;
+  const int lineLength = (y1 - y0 + 1) * pitch + line;
   for (int32_t x = x0; x <= x1 + 1; ++x)
-    painter.fillRect(offset.x() + x * EditorPitch, lineTop, 1, lineLength, GridGrey);
-  const int lineLeft = offset.x() + x0 * EditorPitch;
-  const int lineWidth = (x1 - x0 + 1) * EditorPitch + 1;
+    painter.fillRect(offset.x() + x * pitch, lineTop, line, lineLength, GridGrey);
+  const int lineLeft = offset.x() + x0 * pitch;
+  const int lineWidth = (x1 - x0 + 1) * pitch + line;
   for (int32_t y = y0; y <= y1 + 1; ++y)
-    painter.fillRect(lineLeft, offset.y() + y * EditorPitch, lineWidth, 1, GridGrey);
+    painter.fillRect(lineLeft, offset.y() + y * pitch, lineWidth, line, GridGrey);
 
   for (int32_t y = y0; y <= y1; ++y) {
     for (int32_t x = x0; x <= x1; ++x) {
       const char cell = SelectedCell(x, y).value_or(' ');
-      painter.drawImage(QPoint(offset.x() + x * EditorPitch + 1, offset.y() + y * EditorPitch + 1),
-                        TileImageFor(cell));
+      painter.drawImage(QPoint(offset.x() + x * pitch + line, offset.y() + y * pitch + line),
+                        TileImageFor(cell, tile));
     }
   }
 }
 
 void TEditorDisplay::Edit(QMouseEvent* event) {
   event->accept();
-  const QPointF at = event->position();
-  if (OnEdit)
-    OnEdit(event->buttons(), static_cast<int>(std::floor(at.x())),
-           static_cast<int>(std::floor(at.y())));
+  // The picture is laid out in device pixels, so the mouse is mapped with the same numbers.
+  const QPoint at = TDeviceArea::Of(this).ToDevice(event->position());
+  if (OnEdit) OnEdit(event->buttons(), at.x(), at.y());
 }
 
 void TEditorDisplay::mousePressEvent(QMouseEvent* event) { Edit(event); }
@@ -160,7 +175,7 @@ void TFRMEditor::CreateToolBar() {
     connect(button, &QToolButton::clicked, this, [this, cell] { SetCurrentCell(cell); });
   };
   auto commandButton = [&](const char* name, const char* hint, const QImage& image, auto handler) {
-    QToolButton* button = toolBar.Button(name, QString::fromLatin1(hint), image);
+    TPictureButton* button = toolBar.Button(name, QString::fromLatin1(hint), image);
     connect(button, &QToolButton::clicked, this, handler);
     return button;
   };
@@ -182,12 +197,9 @@ void TFRMEditor::CreateToolBar() {
   commandButton("BTNAutoAdjust", "Auto Adjust|Auto Adjust (CTRL + Return)", AutoAdjustPicture(),
                 &TFRMEditor::BTNAutoAdjustClick);
   toolBar.Gap("BVL2");
-  QToolButton* play =
+  TPictureButton* play =
       commandButton("BTNPlay", "Play", PlayLevelPicture(), &TFRMEditor::BTNPlayClick);
-  QIcon playIcon = play->icon();
-  playIcon.addPixmap(QPixmap::fromImage(WithTransparentGround(PlayLevelDisabledPicture())),
-                     QIcon::Disabled);
-  play->setIcon(playIcon);
+  play->SetDisabledPicture(PlayLevelDisabledPicture());
   commandButton("BTNExtraInfos", "Extra Infos", ExtraInfosPicture(),
                 &TFRMEditor::ExtraInfosRequested);
 }
@@ -214,7 +226,7 @@ void TFRMEditor::PaintCell(int32_t x, int32_t y) {
 
 void TFRMEditor::SetCurrentCell(char cell) {
   CurrentCell = cell;
-  IMGCurrentCell->setPixmap(QPixmap::fromImage(TileImageFor(cell)));
+  IMGCurrentCell->SetPicture(TileImageFor(cell));
 }
 
 void TFRMEditor::PickCell(int32_t x, int32_t y) {
@@ -229,16 +241,17 @@ void TFRMEditor::EditAtPoint(Qt::MouseButtons buttons, int x, int y) {
   if (!level || !HasCells(*level)) return;
   const int32_t width = level->Width;
   const int32_t height = level->Height;
-  const int64_t pictureWidth = int64_t{width} * EditorPitch + 1;
-  const int64_t pictureHeight = int64_t{height} * EditorPitch + 1;
-  const int64_t offsetX = (int64_t{IMGDisplay->width()} - pictureWidth) / 2;
-  const int64_t offsetY = (int64_t{IMGDisplay->height()} - pictureHeight) / 2;
-  const int64_t px = x - offsetX;
-  const int64_t py = y - offsetY;
+  const int64_t pitch = IMGDisplay->Pitch();
+  const int64_t line = pitch - IMGDisplay->Tile();
+  const int64_t pictureWidth = int64_t{width} * pitch + line;
+  const int64_t pictureHeight = int64_t{height} * pitch + line;
+  const QPoint offset = IMGDisplay->PictureOffset();
+  const int64_t px = x - int64_t{offset.x()};
+  const int64_t py = y - int64_t{offset.y()};
   if (px < 0 || px >= pictureWidth || py < 0 || py >= pictureHeight) return;
-  // The picture's last pixel line (its right and bottom border) belongs to the last cell.
-  const auto col = static_cast<int32_t>(std::min<int64_t>(px / EditorPitch, width - 1));
-  const auto row = static_cast<int32_t>(std::min<int64_t>(py / EditorPitch, height - 1));
+  // The picture's last line (its right and bottom border) belongs to the last cell.
+  const auto col = static_cast<int32_t>(std::min<int64_t>(px / pitch, width - 1));
+  const auto row = static_cast<int32_t>(std::min<int64_t>(py / pitch, height - 1));
 
   if (buttons & Qt::RightButton) {
     PickCell(col, row);

@@ -18,6 +18,7 @@
 inline constexpr int EditorPitch = 17;
 
 class QLabel;
+class TPictureLabel;
 class QToolButton;
 
 // The level picture: a 17-pixel grid of grey lines with a 16 x 16 tile inside each square,
@@ -29,10 +30,16 @@ class TEditorDisplay : public QWidget {
  public:
   explicit TEditorDisplay(QWidget* parent);
 
+  // The picture is laid out in device pixels of the widget (TDeviceArea), which are its pixels
+  // on a screen that is not scaled. A tile and a pitch are whole numbers of them, the nearest to
+  // 16 and 17 times the scale; a grid line is the difference.
+  int Tile() const;
+  int Pitch() const;
   // Where the picture's top-left corner lies in the widget: (area - picture) / 2 per axis,
   // truncated toward zero, so it is negative when the picture is larger than the area.
   QPoint PictureOffset() const;
-  // The picture's size in pixels: Width x 17 + 1 by Height x 17 + 1 (nothing without a level).
+  // The picture's size: Width x pitch + line by Height x pitch + line (nothing without a
+  // level); Width x 17 + 1 by Height x 17 + 1 unscaled.
   QSize PictureSize() const;
   // Marks the whole widget, or the 16 x 16 square inside cell (x, y), for repainting.
   void RepaintAll();
@@ -72,8 +79,8 @@ class TFRMEditor : public QWidget {
   void SetCurrentCell(char cell);
   void PickCell(int32_t x, int32_t y);
   void PutCell(int32_t x, int32_t y);
-  // Maps a point of the image area to a cell, picks it with the right button and paints it
-  // with the left one (in that order). Points outside the picture do nothing.
+  // Maps a point of the image area (in its device pixels) to a cell, picks it with the right button
+  // and paints it with the left one (in that order). Points outside the picture do nothing.
   void EditAtPoint(Qt::MouseButtons buttons, int x, int y);
 
   // The character a left click paints: '#' when the window is created.
@@ -98,5 +105,5 @@ class TFRMEditor : public QWidget {
   char CurrentCell = '#';
   QWidget* PNLButtons = nullptr;
   TEditorDisplay* IMGDisplay = nullptr;
-  QLabel* IMGCurrentCell = nullptr;
+  TPictureLabel* IMGCurrentCell = nullptr;
 };

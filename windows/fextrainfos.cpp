@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/leveltexts.h"
+#include "gui/picturewidgets.h"
 #include "gui/qtwidgets.h"
 #include "gui/toolbar.h"
 #include "store/ufunctions.h"
@@ -89,6 +90,15 @@ TFRMExtraInfos::TFRMExtraInfos(QWidget* parent) : QWidget(parent) {
 
   PNLInfos = new QWidget(this);
   PNLInfos->setObjectName(QStringLiteral("PNLInfos"));
+  // While the panel is disabled its labels and boxes take no input but keep the look they have
+  // when enabled (black on the window colour): Qt would grey them, and grey on grey is hard to
+  // read. The disabled colours are the enabled ones, for the panel and all it holds.
+  QPalette readable = PNLInfos->palette();
+  for (int role = 0; role < QPalette::NColorRoles; ++role) {
+    const auto colourRole = static_cast<QPalette::ColorRole>(role);
+    readable.setColor(QPalette::Disabled, colourRole, readable.color(QPalette::Active, colourRole));
+  }
+  PNLInfos->setPalette(readable);
   for (std::size_t i = 0; i < Fields.size(); ++i) {
     const TField& field = Fields[i];
     auto* label = new QLabel(QString::fromLatin1(field.Caption), PNLInfos);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "gui/buttonpictures.h"
+#include "gui/devicepixels.h"
+#include "gui/picturewidgets.h"
 #include "gui/qtwidgets.h"
 #include "gui/tiles.h"
 #include "gui/toolbar.h"
@@ -28,38 +30,49 @@ TPlayDisplay::TPlayDisplay(const TPlayBoard& game, QWidget* parent) : QWidget(pa
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QPoint TPlayDisplay::Origin() const {
-  const int64_t boardWidth = int64_t{Game.Board.Width} * TileSize;
-  const int64_t boardHeight = int64_t{Game.Board.Height} * TileSize;
-  return QPoint(static_cast<int>(FloorDiv(width() - boardWidth, 2)),
-                static_cast<int>(FloorDiv(height() - boardHeight, 2)));
+QPoint TPlayDisplay::Origin(const TDeviceArea& area, int tile) const {
+  const QSize size = area.Size();
+  const int64_t boardWidth = int64_t{Game.Board.Width} * tile;
+  const int64_t boardHeight = int64_t{Game.Board.Height} * tile;
+  return QPoint(static_cast<int>(FloorDiv(size.width() - boardWidth, 2)),
+                static_cast<int>(FloorDiv(size.height() - boardHeight, 2)));
+}
+
+QRect TPlayDisplay::DeviceCellRect(int32_t x, int32_t y) const {
+  const TDeviceArea area = TDeviceArea::Of(this);
+  const int tile = DevicePixels(TileSize, area.Ratio());
+  const QPoint origin = Origin(area, tile);
+  return QRect(origin.x() + x * tile, origin.y() + y * tile, tile, tile);
 }
 
 QRect TPlayDisplay::CellRect(int32_t x, int32_t y) const {
-  const QPoint origin = Origin();
-  return QRect(origin.x() + x * TileSize, origin.y() + y * TileSize, TileSize, TileSize);
+  return TDeviceArea::Of(this).ToLogical(DeviceCellRect(x, y));
 }
 
 void TPlayDisplay::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect exposed = event->rect();
+  const TDeviceArea area = PaintInDevicePixels(painter, this);
+  const QRect exposed = area.ToDevice(event->rect());
   painter.fillRect(exposed, Qt::black);
   const TLevel& board = Game.Board;
   if (board.Width <= 0 || board.Height <= 0) return;
   // Only the cells under the exposed part are drawn, so a huge level costs no more than a
-  // small one.
-  const QPoint origin = Origin();
-  const int64_t left = std::max<int64_t>(0, FloorDiv(exposed.left() - origin.x(), TileSize));
+  // small one. Each tile has a whole number of device pixels, so every tile of a kind is the
+  // same picture on any screen.
+  const int tile = DevicePixels(TileSize, area.Ratio());
+  const QPoint origin = Origin(area, tile);
+  const int64_t left = std::max<int64_t>(0, FloorDiv(exposed.left() - origin.x(), tile));
   const int64_t right =
-      std::min<int64_t>(board.Width - 1, FloorDiv(exposed.right() - origin.x(), TileSize));
-  const int64_t top = std::max<int64_t>(0, FloorDiv(exposed.top() - origin.y(), TileSize));
+      std::min<int64_t>(board.Width - 1, FloorDiv(exposed.right() - origin.x(), tile));
+  const int64_t top = std::max<int64_t>(0, FloorDiv(exposed.top() - origin.y(), tile));
   const int64_t bottom =
-      std::min<int64_t>(board.Height - 1, FloorDiv(exposed.bottom() - origin.y(), TileSize));
+      std::min<int64_t>(board.Height - 1, FloorDiv(exposed.bottom() - origin.y(), tile));
   for (int64_t y = top; y <= bottom; ++y) {
     for (int64_t x = left; x <= right; ++x) {
+      const char cell = Game.CellAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
       painter.drawImage(
-          CellRect(static_cast<int32_t>(x), static_cast<int32_t>(y)).topLeft(),
-          TileImageFor(Game.CellAt(static_cast<int32_t>(x), static_cast<int32_t>(y))));
+          QPoint(origin.x() + static_cast<int>(x) * tile, origin.y() + static_cast<int>(y) * tile),
+          TileImageFor(cell, tile));
     }
   }
 }

@@ -17,6 +17,7 @@
 class QKeyEvent;
 class QLabel;
 class QToolButton;
+class TDeviceArea;
 class TPlayDisplay;
 
 class TFRMPlay : public QWidget {
@@ -67,20 +68,24 @@ class TFRMPlay : public QWidget {
   QLabel* LBLInfos = nullptr;
 };
 
-// The board picture: paints the tiles of the exposed part straight from the board, centred and
-// unscaled; a board larger than the control loses the same amount on both sides.
+// The board picture: paints the tiles of the exposed part straight from the board, centred, one
+// tile a whole number of device pixels; a board larger than the control loses the same amount
+// on both sides.
 class TPlayDisplay : public QWidget {
   Q_OBJECT
 
  public:
   TPlayDisplay(const TPlayBoard& game, QWidget* parent);
-  // The control's pixel rectangle of board cell (x, y).
+  // The part of the control that board cell (x, y) is painted in, for update().
   QRect CellRect(int32_t x, int32_t y) const;
+  // The device pixels of board cell (x, y), counted as TDeviceArea::Of(this) counts them.
+  QRect DeviceCellRect(int32_t x, int32_t y) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPoint Origin() const;  // where cell (0, 0) is painted
+  // Where cell (0, 0) is painted, in device pixels of the area, for tiles of `tile` pixels.
+  QPoint Origin(const TDeviceArea& area, int tile) const;
   const TPlayBoard& Game;
 };

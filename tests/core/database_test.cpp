@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "files/levelfiles.h"
+#include "files/levelwriter.h"
 #include "files/textlines.h"
 #include "store/ufunctions.h"
 #include "tests/support/fakeplatform.h"
@@ -335,4 +336,33 @@ TEST(DatabaseText, LineBreaksInTextsAreWrittenAsBlanks) {
   const Lines xsb = XsbLines(level);
   EXPECT_EQ(
       xsb, (Lines{"#@$.#", "Title: Spiral  [/LEVEL]  [LEVEL]  Title=Injected", "Author:  Ann B "}));
+}
+
+// Texts are copied and checked for line breaks several bytes at a time, so a break is looked for
+// at every place of texts of every length around those steps.
+TEST(DatabaseText, ALineBreakAnywhereInATextOfAnyLengthIsWrittenAsABlank) {
+  for (std::size_t length = 1; length <= 33; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char lineBreak : {'\r', '\n'}) {
+        TLevel level = MakeLevel({"#@#"});
+        std::string text(length, 'a');
+        for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+        std::string expected = text;
+        text[at] = lineBreak;
+        expected[at] = ' ';
+        level.AuthorPage = "x" + text + "x";
+        level.Title = text;
+        SetDatabase({level});
+        const std::string where = std::to_string(length) + " at " + std::to_string(at);
+        // A text that is only a line break trims away to nothing and gets no line.
+        Lines expectedLines{"[LEVEL]", "#@#"};
+        if (!TrimmedView(expected).empty())
+          expectedLines.push_back("Title=" + std::string(TrimmedView(expected)));
+        expectedLines.push_back("AuthorPage=x" + expected + "x");
+        expectedLines.push_back("[/LEVEL]");
+        EXPECT_EQ(DatabaseLines(), expectedLines) << where;
+        EXPECT_EQ(XsbLines(level).back(), "AuthorPage: x" + expected + "x") << where;
+      }
+    }
+  }
 }

@@ -280,6 +280,10 @@ class TMainWindowTest : public QObject {
     const QRect space = Area()->viewport()->rect();
     const QList<QMdiSubWindow*> windows = Area()->subWindowList(QMdiArea::CreationOrder);
     QCOMPARE(windows.size(), qsizetype(3));
+    // One child keeps the size the user gave it, the others their designed sizes.
+    windows[1]->resize(windows[1]->size() + QSize(30, 20));
+    QList<QSize> ownSizes;
+    for (QMdiSubWindow* window : windows) ownSizes.append(window->size());
 
     Trigger("MNUWindowsHorizontalTile");
     int top = 0;
@@ -301,7 +305,9 @@ class TMainWindowTest : public QObject {
     }
     QCOMPARE(left, space.width());
 
+    // Cascade after tiling: every child back at its own size, nothing shrunk to a title bar.
     Trigger("MNUWindowsCascade");
+    for (qsizetype i = 0; i < windows.size(); ++i) QCOMPARE(windows[i]->size(), ownSizes[i]);
     for (qsizetype i = 1; i < windows.size(); ++i) {
       const QList<QMdiSubWindow*> stacked = Area()->subWindowList(QMdiArea::StackingOrder);
       QVERIFY(stacked[i]->x() > stacked[i - 1]->x());
@@ -318,10 +324,12 @@ class TMainWindowTest : public QObject {
     QCOMPARE(windows[2]->geometry().bottom(), space.bottom());
     QCOMPARE(windows[0]->x(), 0);
     QCOMPARE(windows[2]->x(), windows[0]->width());
-    // Tiling leaves them minimised and shares the space among the others.
+    // Tiling leaves them minimised, and visible: the others share the space above them.
     Trigger("MNUWindowsHorizontalTile");
     QVERIFY(windows[0]->isMinimized());
-    QCOMPARE(windows[1]->height(), space.height());
+    QCOMPARE(windows[1]->y(), 0);
+    QCOMPARE(windows[1]->geometry().bottom() + 1, windows[0]->y());
+    QCOMPARE(windows[0]->geometry().bottom(), space.bottom());
   }
 
   void FileOpenReplacesTheDatabase() {

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Runs a window test on a real X server with a real window manager (Xvfb and openbox), once at
+# each screen scale factor: what the offscreen platform cannot show (window frames, the window
+# manager's placing, pictures on a scaled screen) shows here.
+# usage: run-on-x.sh TEST_PROGRAM
+set -u
+program=$1
+for tool in Xvfb openbox xprop; do
+  command -v "$tool" >/dev/null || { echo "run-on-x: $tool is missing (scripts/install-deps)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  [ -n "${server:-}" ] && kill "$server" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# The server picks a free display and writes its number; large enough for 640 x 480 at twice.
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "run-on-x: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+  { echo "run-on-x: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+
+status=0
+for factor in 1 1.25 1.5 2; do
+  echo "== QT_SCALE_FACTOR=$factor"
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$factor "$program" || status=1
+done
+exit $status

@@ -1,0 +1,247 @@
+// The windows on a real X server with openbox, at the scale factor that QT_SCALE_FACTOR gives
+// (run-on-x.sh runs this program at 1, 1.25, 1.5 and 2): the frame's outer size and place after
+// the window manager has framed it, arranging children, message boxes, F10, and the pictures as
+// they reach the screen, grabbed back from the X server.
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <set>
+
+#include "app/fmain.h"
+#include "gui/devicepixels.h"
+#include "gui/qtplatform.h"
+#include "gui/qtwidgets.h"
+#include "gui/tiles.h"
+#include "tests/gui/support/guitest.h"
+#include "tests/support/levelbuilder.h"
+#include "windows/feditor.h"
+#include "windows/fplay2d.h"
+#include "windows/playpictures.h"
+
+namespace {
+qreal Ratio() { return FRMMain->devicePixelRatioF(); }
+
+// Logical pixels are whole device pixels only at whole-number factors; at 1.25 or 1.5 the frame
+// that the window manager draws in device pixels comes out a pixel off either way.
+int Tolerance() { return Ratio() == std::floor(Ratio()) ? 0 : 1; }
+
+bool Near(QSize size, QSize expected) {
+  return std::abs(size.width() - expected.width()) <= Tolerance() &&
+         std::abs(size.height() - expected.height()) <= Tolerance();
+}
+
+// Waits until the window manager has framed the main window and the frame has fitted it.
+void WaitForFrame() {
+  QVERIFY(QTest::qWaitForWindowExposed(FRMMain));
+  QTRY_VERIFY_WITH_TIMEOUT(Near(FRMMain->frameGeometry().size(), QSize(640, 480)), 5000);
+  QTest::qWait(150);
+  Settle();
+}
+
+// The main window's client area as the X server shows it, in device pixels.
+QImage GrabFrame() {
+  Settle();
+  QTest::qWait(100);
+  QApplication::processEvents();
+  return FRMMain->screen()
+      ->grabWindow(FRMMain->winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// Where a widget's first whole device pixel lies in the grab of its window.
+QPoint DeviceOriginOf(const QWidget* widget) {
+  const QPoint offset = widget->mapTo(widget->window(), QPoint(0, 0));
+  return QPoint(static_cast<int>(std::ceil(offset.x() * Ratio() - 1e-9)),
+                static_cast<int>(std::ceil(offset.y() * Ratio() - 1e-9)));
+}
+
+bool Symmetric(const QImage& image) {
+  return image == image.mirrored(true, false) && image == image.mirrored(false, true);
+}
+}  // namespace
+
+class TDesktopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+
+  void TheFrameIs640By480OutsideAndCentred() {
+    TGuiSession session;
+    WaitForFrame();
+    const QRect outer = FRMMain->frameGeometry();
+    QVERIFY2(outer.size() != FRMMain->size(), "the window manager put no frame on the window");
+    const QPoint centre = FRMMain->screen()->availableGeometry().center();
+    QVERIFY2(std::abs(outer.center().x() - centre.x()) <= 1 + Tolerance() &&
+                 std::abs(outer.center().y() - centre.y()) <= 1 + Tolerance(),
+             qPrintable(QStringLiteral("frame centred at %1,%2, screen at %3,%4")
+                            .arg(outer.center().x())
+                            .arg(outer.center().y())
+                            .arg(centre.x())
+                            .arg(centre.y())));
+  }
+
+  // Every tile of a kind on the screen is the picture drawn for the scale, pixel for pixel, and
+  // the symmetric ones (wall, target) are symmetric there.
+  void TilesOnScreenAreIdenticalAndSymmetric() {
+    TGuiSession session;
+    SetDatabase({MakeLevel({"#######", "#.$@  #", "# *.$ #", "#######"})});
+    FRMPlay->ReloadLevel();
+    WaitForFrame();
+    const QImage grab = GrabFrame();
+    auto* display = FRMPlay->findChild<TPlayDisplay*>();
+    QVERIFY(display);
+    const int tile = DevicePixels(TileSize, Ratio());
+    const QPoint origin = DeviceOriginOf(display);
+    const TLevel& board = FRMPlay->PlayBoard().Board;
+    std::set<char> seen;
+    for (int32_t y = 0; y < board.Height; ++y) {
+      for (int32_t x = 0; x < board.Width; ++x) {
+        const QRect cell = display->DeviceCellRect(x, y).translated(origin);
+        QCOMPARE(cell.size(), QSize(tile, tile));
+        const char c = FRMPlay->PlayBoard().CellAt(x, y);
+        const QImage shown = grab.copy(cell);
+        QVERIFY2(shown == TileImageFor(c, tile).convertToFormat(QImage::Format_RGB32),
+                 qPrintable(QStringLiteral("cell %1,%2 '%3'").arg(x).arg(y).arg(QChar(c))));
+        if (c == '#' || c == '.') QVERIFY2(Symmetric(shown), qPrintable(QString(QChar(c))));
+        seen.insert(c);
+      }
+    }
+    QCOMPARE(seen, (std::set<char>{'#', '.', '$', '@', ' ', '*'}));
+  }
+
+  void EditorGridLinesHaveOneWidth() {
+    TGuiSession session;
+    SetDatabase({MakeLevel({"#####", "#@$.#", "#####"})});
+    Trigger("MNUViewEditor");
+    WaitForFrame();
+    auto* display = FRMEditor->findChild<TEditorDisplay*>();
+    QVERIFY(display);
+    const QImage grab = GrabFrame();
+    const QPoint picture = DeviceOriginOf(display) + display->PictureOffset();
+    const int line = display->Pitch() - display->Tile();
+    QCOMPARE(display->Tile(), DevicePixels(TileSize, Ratio()));
+    QCOMPARE(display->Pitch(), DevicePixels(EditorPitch, Ratio()));
+    const QRgb grid = grab.pixel(picture);
+    // Across the middle of the first row of cells: a line, a tile, a line, ... a line.
+    const int y = picture.y() + line + display->Tile() / 2;
+    QList<int> lines;
+    int run = 0;
+    for (int x = picture.x(); x < picture.x() + display->PictureSize().width(); ++x) {
+      if (grab.pixel(x, y) == grid) {
+        ++run;
+      } else if (run > 0) {
+        lines.append(run);
+        run = 0;
+      }
+    }
+    if (run > 0) lines.append(run);
+    QCOMPARE(lines, QList<int>(6, line));
+  }
+
+  // A tool button's picture reaches the screen at whole device pixels, no blur: every opaque
+  // pixel of the picture drawn for the scale is on the screen where it belongs.
+  void ToolButtonPicturesAreCrisp() {
+    TGuiSession session;
+    WaitForFrame();
+    auto* button = FRMPlay->findChild<QToolButton*>(QStringLiteral("BTNFirst"));
+    QVERIFY(button);
+    const QImage grab = GrabFrame();
+    const QImage drawn = WithTransparentGround(FirstPicture());
+    const QSize size = DevicePixels(drawn.size(), Ratio());
+    const QImage scaled = ScaledPicture(drawn, size);
+    const QSize room = TDeviceArea::Of(button).Size();
+    const QPoint at = DeviceOriginOf(button) + QPoint((room.width() - size.width()) / 2,
+                                                      (room.height() - size.height()) / 2);
+    int opaque = 0;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
+        if (qAlpha(scaled.pixel(x, y)) == 0) continue;
+        ++opaque;
+        QCOMPARE(grab.pixel(at + QPoint(x, y)), scaled.pixel(x, y));
+      }
+    }
+    QVERIFY(opaque > 0);
+  }
+
+  // Cascade after tiling gives every child back its own size; tiling leaves the icons of
+  // minimised children visible.
+  void ArrangingKeepsSizesAndIcons() {
+    TGuiSession session;
+    WaitForFrame();
+    Trigger("MNUViewEditor");
+    Trigger("MNUViewExtraInfos");
+    Settle();
+    QMdiArea* area = FRMMain->MdiArea();
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), qsizetype(3));
+    QList<QSize> sizes;
+    for (QMdiSubWindow* window : windows) sizes.append(window->size());
+    for (const char* tile : {"MNUWindowsHorizontalTile", "MNUWindowsVerticalTile"}) {
+      Trigger(tile);
+      Trigger("MNUWindowsCascade");
+      Settle();
+      for (qsizetype i = 0; i < windows.size(); ++i) QCOMPARE(windows[i]->size(), sizes[i]);
+    }
+    windows[2]->showMinimized();
+    Trigger("MNUWindowsHorizontalTile");
+    Settle();
+    QVERIFY(windows[1]->geometry().bottom() < windows[2]->geometry().top());
+    QVERIFY(area->viewport()->rect().contains(windows[2]->geometry()));
+  }
+
+  void MessageBoxesAreDialogsWithTheirWholeCaption() {
+    TGuiSession session;
+    WaitForFrame();
+    TQtPlatform platform(FRMMain);
+    // What the box was like, looked at while it is open; it is closed whatever was found, so
+    // that a failure cannot leave the test waiting on it.
+    Qt::WindowFlags flags;
+    Qt::WindowType type = Qt::Widget;
+    int width = 0, caption = -1;
+    QTimer look;
+    look.setInterval(50);
+    connect(&look, &QTimer::timeout, this, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || !box->isVisible()) return;
+      look.stop();
+      flags = box->windowFlags();
+      type = box->windowType();
+      width = box->width();
+      caption = QFontMetrics(box->font()).horizontalAdvance(box->windowTitle());
+      QTimer::singleShot(200, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+    });
+    look.start();
+    platform.ShowMessage("CONGRATULATIONS !");
+    QVERIFY(caption >= 0);
+    QCOMPARE(type, Qt::Dialog);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(width >= caption + 120);
+  }
+
+  void F10OpensTheFirstMenu() {
+    TGuiSession session;
+    WaitForFrame();
+    FRMPlay->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("MNUFile"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTRY_COMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("MNULevel"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+  }
+};
+
+QTEST_MAIN(TDesktopTest)
+#include "test_desktop.moc"
