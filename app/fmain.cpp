@@ -21,7 +21,6 @@
 #include "files/levelfiles.h"
 #include "gui/qtplatform.h"
 #include "gui/qtwidgets.h"
-#include "gui/tiles.h"
 #include "platform/platform.h"
 #include "store/ufunctions.h"
 #include "windows/fabout.h"
@@ -131,8 +130,6 @@ TFRMMain::TFRMMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("FRMMain"));
   setWindowTitle(QStringLiteral("Cratefold"));
   setFont(WindowFont());
-  // A box on its target says what the program is about, in the task bar and on every child.
-  QApplication::setWindowIcon(ProgramIcon());
 
   MDIArea = new QMdiArea(this);
   MDIArea->setObjectName(QStringLiteral("MDIArea"));

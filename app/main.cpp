@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <cstdio>
 
 #include "app/commandline.h"
@@ -26,7 +24,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(CRATEFOLD_APP_ID));
   application.setFont(WindowFont());
   // A box on its target says what the program is about, in the task bar and on every child.
-  application.setWindowIcon(QIcon(QPixmap::fromImage(TileImage(TTile::Box2))));
+  application.setWindowIcon(ProgramIcon());
   CreateStartupWindows();
   OpenStartupFiles(commandLine.Database, commandLine.LevelFiles);
   if (TExitAfterFirstPaint::Requested() && FRMPlay) {
