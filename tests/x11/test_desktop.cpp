@@ -4,11 +4,13 @@
 // they reach the screen, grabbed back from the X server.
 
 #include <QApplication>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -227,6 +229,21 @@ class TDesktopTest : public QObject {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(width >= caption + 120);
+  }
+
+  // A window that opens over a control under a still pointer takes that control's hint away.
+  void HintsGoWhenTheirControlIsCovered() {
+    TGuiSession session;
+    WaitForFrame();
+    auto* button = FRMPlay->findChild<QToolButton*>(QStringLiteral("BTNRetry"));
+    QVERIFY(button);
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    QTRY_COMPARE(FRMMain->statusBar()->currentMessage(), button->statusTip());
+    Trigger("MNUViewEditor");
+    QVERIFY(SubWindowOf(FRMEditor)->geometry().contains(
+        FRMMain->MdiArea()->viewport()->mapFromGlobal(QCursor::pos())));
+    QTRY_VERIFY(FRMMain->statusBar()->currentMessage() != button->statusTip());
+    QCursor::setPos(FRMMain->frameGeometry().bottomRight() + QPoint(50, 50));
   }
 
   void F10OpensTheFirstMenu() {
