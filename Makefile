@@ -38,7 +38,8 @@ levels: deps
 
 # Everything, tests included, under AddressSanitizer and UndefinedBehaviorSanitizer (any report
 # fails its test), then every test. LeakSanitizer stays on for the window tests too: Qt's
-# offscreen platform leaves nothing behind that it reports, so nothing needs suppressing.
+# offscreen platform leaves nothing behind that it reports; for the desktop test on X,
+# tests/x11/run-on-x.sh lets off the one buffer that libdbus keeps.
 # CRATEFOLD_SANITIZED tells the slowest tests to take fewer rounds.
 CHECK_BUILD_DIR ?= build-check
 

@@ -35,6 +35,10 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
   { echo "run-on-x: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
+# Under the sanitizers, LeakSanitizer reports the one buffer libdbus keeps to the end.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
+export LSAN_OPTIONS
+
 status=0
 for factor in 1 1.25 1.5 2; do
   echo "== QT_SCALE_FACTOR=$factor"
