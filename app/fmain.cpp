@@ -21,6 +21,7 @@
 #include "files/levelfiles.h"
 #include "gui/qtplatform.h"
 #include "gui/qtwidgets.h"
+#include "gui/windowframe.h"
 #include "platform/platform.h"
 #include "store/ufunctions.h"
 #include "windows/fabout.h"
@@ -171,27 +172,40 @@ TFRMMain::~TFRMMain() {
 
 void TFRMMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (Placing) return;
+  if (Placed) return;
+  Placed = true;
   Placing = true;
+  PlacingFor.start();
   FitFrame();
-  // The window manager frames the window after it is mapped, and says so by moving it; the
-  // timers catch one that does not. After that the user places the window.
-  for (const int ms : {100, 300, 1000}) QTimer::singleShot(ms, this, [this] { FitFrame(); });
-  QTimer::singleShot(2000, this, [this] { Placing = false; });
+  // The window manager frames the window after it is mapped and usually says so by moving it;
+  // the frame is also looked at every tenth of a second, for one that does not, or that is slow
+  // on a busy machine. After the frame has stood for half a second the user places the window.
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this, poll] {
+    FitFrame();
+    if (!Placing) poll->deleteLater();
+  });
+  poll->start(100);
 }
 
 void TFRMMain::FitFrame() {
-  const QMargins frame(
-      geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-      frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-  if (frame == FittedFrame) return;
-  FittedFrame = frame;
-  resize(kFrameSize.shrunkBy(frame));
-  if (const QScreen* screen = this->screen()) {
-    QRect outer(QPoint(0, 0), kFrameSize);
-    outer.moveCenter(screen->availableGeometry().center());
-    move(outer.topLeft());
+  if (!Placing) return;
+  const QMargins frame = WindowManagerFrame(this);
+  QRect wanted(QPoint(0, 0), kFrameSize);
+  if (const QScreen* screen = this->screen())
+    wanted.moveCenter(screen->availableGeometry().center());
+  // The client's rectangle inside that frame, asked for again as long as the window is not
+  // there: a window manager that is busy framing the window may put it back where and as large
+  // as it was mapped.
+  wanted = wanted.marginsRemoved(frame);
+  if (geometry() != wanted) setGeometry(wanted);
+  if (frame != FittedFrame) {
+    FittedFrame = frame;
+    if (!frame.isNull()) FramedFor.start();
   }
+  // Without a window manager no frame comes; placing ends after ten seconds either way.
+  if ((FramedFor.isValid() && FramedFor.elapsed() > 500) || PlacingFor.elapsed() > 10000)
+    Placing = false;
 }
 
 bool TFRMMain::event(QEvent* event) {

@@ -4,6 +4,7 @@
 // created, raised and wired to each other. The children never include this header; a child
 // that wants another window says so by a signal, which the frame connects when it creates it.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSize>
 
@@ -50,10 +51,13 @@ class TFRMMain : public QMainWindow {
   void CreateMenu();
   // Gives the window its outer size of 640 x 480 and centres it, once the window manager has
   // put its frame on (the frame is not known before) and again if the frame changes soon after.
+  // Only while placing, right after the first show.
   void FitFrame();
   QMdiArea* MDIArea = nullptr;
   TQtPlatform* QtPlatform = nullptr;
-  bool Placing = false;
+  bool Placed = false;   // once, at the first show
+  bool Placing = false;  // until the window manager's frame has stood for a while
+  QElapsedTimer PlacingFor, FramedFor;
   QMargins FittedFrame{-1, -1, -1, -1};
   bool Arranging = false;  // the frame itself is moving and sizing children
 };

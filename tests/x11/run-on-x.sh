@@ -44,4 +44,8 @@ for factor in 1 1.25 1.5 2; do
   echo "== QT_SCALE_FACTOR=$factor"
   QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$factor "$program" || status=1
 done
+if [ $status -ne 0 ] && [ -s "$work/openbox.log" ]; then
+  echo "== openbox said:"
+  cat "$work/openbox.log"
+fi
 exit $status

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "gui/qtplatform.h"
 #include "gui/qtwidgets.h"
 #include "gui/tiles.h"
+#include "gui/windowframe.h"
 #include "tests/gui/support/guitest.h"
 #include "tests/support/levelbuilder.h"
 #include "windows/feditor.h"
@@ -39,10 +41,34 @@ bool Near(QSize size, QSize expected) {
          std::abs(size.height() - expected.height()) <= Tolerance();
 }
 
+QString WindowManagerSays() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-id"), QString::number(FRMMain->winId()),
+               QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("WM_STATE")});
+  xprop.waitForFinished(3000);
+  return QString::fromLocal8Bit(xprop.readAllStandardOutput()).simplified();
+}
+
+// The main window's outer rectangle: its client area and the frame the window manager reports
+// on the X server (Qt's own copy of the frame can miss the framing).
+QRect Outer() { return FRMMain->geometry().marginsAdded(WindowManagerFrame(FRMMain)); }
+
 // Waits until the window manager has framed the main window and the frame has fitted it.
 void WaitForFrame() {
   QVERIFY(QTest::qWaitForWindowExposed(FRMMain));
-  QTRY_VERIFY_WITH_TIMEOUT(Near(FRMMain->frameGeometry().size(), QSize(640, 480)), 5000);
+  // Before the window manager frames it, the window is 640 x 480 without a frame.
+  QTRY_VERIFY2_WITH_TIMEOUT(
+      Outer().size() != FRMMain->size() && Near(Outer().size(), QSize(640, 480)),
+      qPrintable(QStringLiteral("frame %1x%2 at %3,%4, client %5x%6")
+                     .arg(Outer().width())
+                     .arg(Outer().height())
+                     .arg(Outer().x())
+                     .arg(Outer().y())
+                     .arg(FRMMain->width())
+                     .arg(FRMMain->height()) +
+                 QStringLiteral("; ") + WindowManagerSays()),
+      5000);
   QTest::qWait(150);
   Settle();
 }
@@ -79,7 +105,7 @@ class TDesktopTest : public QObject {
   void TheFrameIs640By480OutsideAndCentred() {
     TGuiSession session;
     WaitForFrame();
-    const QRect outer = FRMMain->frameGeometry();
+    const QRect outer = Outer();
     QVERIFY2(outer.size() != FRMMain->size(), "the window manager put no frame on the window");
     const QPoint centre = FRMMain->screen()->availableGeometry().center();
     QVERIFY2(std::abs(outer.center().x() - centre.x()) <= 1 + Tolerance() &&
