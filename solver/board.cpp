@@ -8,9 +8,9 @@ namespace {
 bool IsWall(const TLevel& level, int32_t x, int32_t y) {
   return x < 0 || y < 0 || x >= level.Width || y >= level.Height || level.Cells[x][y] == '#';
 }
+}  // namespace
 
-// Minimum cost of giving every row its own column (rows <= columns) by the Hungarian method with
-// potentials. Costs are row-major, n rows of m columns.
+// The Hungarian method with potentials.
 int64_t MinimumAssignment(const std::vector<int64_t>& cost, int n, int m) {
   const int64_t infinity = std::numeric_limits<int64_t>::max() / 4;
   // Scratch space kept between calls: this runs once for every state a search stores.
@@ -63,7 +63,6 @@ int64_t MinimumAssignment(const std::vector<int64_t>& cost, int n, int m) {
   }
   return -v[0];
 }
-}  // namespace
 
 TBoard::TBoard(const TLevel& level) : Width(level.Width), Height(level.Height) {
   if (Width <= 0 || Height <= 0 || level.Cells.Columns() < Width || level.Cells.Rows() < Height) {

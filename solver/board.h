@@ -22,6 +22,10 @@ inline constexpr int DirectionDy[4] = {0, -1, 0, 1};
 inline constexpr char MoveLetters[4] = {'l', 'u', 'r', 'd'};
 inline constexpr char PushLetters[4] = {'L', 'U', 'R', 'D'};
 
+// Minimum cost of giving every row its own column (rows <= columns). Costs are row-major, n rows
+// of m columns.
+int64_t MinimumAssignment(const std::vector<int64_t>& cost, int n, int m);
+
 class TBoard {
  public:
   // Why the level cannot be searched, or empty when it can.

@@ -1,5 +1,5 @@
-// cratefold-solve: solves XSB level files from the command line, or measures the solver on whole
-// level databases.
+// cratefold-solve: solves XSB level files from the command line, measures the solver on whole
+// level databases, or measures the levels themselves (--stats, in stats.cpp).
 
 #include <algorithm>
 #include <charconv>
@@ -14,11 +14,14 @@
 #include "files/textlines.h"
 #include "solver/solver.h"
 #include "store/uglobal.h"
+#include "tools/stats.h"
 
 namespace {
 constexpr const char* Usage =
     "Usage: cratefold-solve [--optimal] [--time-limit SECONDS] FILE...\n"
     "       cratefold-solve --bench [--optimal] [--time-limit SECONDS] [DATABASE.lvc...]\n"
+    "       cratefold-solve --stats [--solutions FILE] [--stats-cap STATES]\n"
+    "                       [--time-limit SECONDS] [DATABASE.lvc | LEVEL.xsb ...]\n"
     "\n"
     "Solves each XSB level file and prints one line per file:\n"
     "  NAME PUSHES MOVES SOLUTION   when a solution was found\n"
@@ -30,6 +33,13 @@ constexpr const char* Usage =
     "  --time-limit SECONDS  give up on a level after this long (default 60; 10 with --bench)\n"
     "  --bench               solve every level of the databases (the built-in one when none\n"
     "                        is named), one line per level, then a summary\n"
+    "  --stats               measure every level of the databases or XSB files (the built-in\n"
+    "                        database when none is named): one line per level, then the\n"
+    "                        medians by collection; the README defines the measures\n"
+    "  --solutions FILE      with --stats: take the optimal solutions from FILE, lines of\n"
+    "                        \"NUMBER SOLUTION\" numbered from 1, instead of solving\n"
+    "  --stats-cap STATES    with --stats: stop the breadth-first search at this many states\n"
+    "                        (default 1000000)\n"
     "  --help                show this text\n"
     "\n"
     "Exit status: 0 when every file was read, 1 when some file could not be read,\n"
@@ -39,6 +49,12 @@ bool ParseSeconds(std::string_view text, double& seconds) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
   return ec == std::errc() && ptr == end && seconds >= 0;
+}
+
+bool ParseCount(std::string_view text, uint64_t& count) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, count);
+  return ec == std::errc() && ptr == end && count > 0;
 }
 
 void PrintResult(const std::string& name, const TSolveResult& result) {
@@ -95,8 +111,9 @@ int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLi
 
 int main(int argc, char** argv) {
   TSolveMode mode = TSolveMode::fast;
-  bool bench = false, timeGiven = false;
+  bool bench = false, timeGiven = false, stats = false;
   TSolveLimits limits;
+  TStatsOptions statsOptions;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -107,6 +124,20 @@ int main(int argc, char** argv) {
       mode = TSolveMode::optimal;
     } else if (arg == "--bench") {
       bench = true;
+    } else if (arg == "--stats") {
+      stats = true;
+    } else if (arg == "--solutions") {
+      if (i + 1 >= argc) {
+        std::cerr << "cratefold-solve: --solutions needs a file\n" << Usage;
+        return 2;
+      }
+      statsOptions.SolutionsFile = argv[++i];
+    } else if (arg == "--stats-cap") {
+      if (i + 1 >= argc || !ParseCount(argv[i + 1], statsOptions.BreadthFirstCap)) {
+        std::cerr << "cratefold-solve: --stats-cap needs a number of states\n" << Usage;
+        return 2;
+      }
+      ++i;
     } else if (arg == "--time-limit") {
       if (i + 1 >= argc || !ParseSeconds(argv[i + 1], limits.Seconds)) {
         std::cerr << "cratefold-solve: --time-limit needs a number of seconds\n" << Usage;
@@ -120,6 +151,12 @@ int main(int argc, char** argv) {
     } else {
       files.emplace_back(arg);
     }
+  }
+  if (stats) {
+    if (!timeGiven) limits.Seconds = 10;
+    statsOptions.Files = files;
+    statsOptions.Limits = limits;
+    return PrintLevelStats(statsOptions);
   }
   if (bench) {
     if (!timeGiven) limits.Seconds = 10;

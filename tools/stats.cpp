@@ -1,0 +1,255 @@
+#include "tools/stats.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "files/fileio.h"
+#include "files/levelfiles.h"
+#include "files/textlines.h"
+#include "solver/levelstats.h"
+#include "store/uglobal.h"
+
+namespace {
+// One cell of the table: missing, a value, or a value that only bounds the truth from below
+// (a search that was cut short).
+struct TValue {
+  bool Known = false;
+  bool AtLeast = false;
+  double Value = 0;
+};
+TValue Known(double value, bool atLeast = false) { return {true, atLeast, value}; }
+
+struct TColumn {
+  const char* Name;
+  int Width;
+  int Decimals;  // 0 for counts
+};
+constexpr TColumn Columns[] = {
+    {"boxes", 5, 0},  {"room", 5, 0},    {"density", 7, 3}, {"pushes", 6, 0}, {"moves", 6, 0},
+    {"detour", 6, 0}, {"changes", 7, 0}, {"extra", 5, 0},   {"unused", 6, 3}, {"perline", 7, 2},
+    {"dead", 5, 3},   {"solver", 9, 0},  {"bfs", 9, 0},
+};
+constexpr std::size_t ColumnCount = std::size(Columns);
+using TRow = std::array<TValue, ColumnCount>;
+
+std::string Format(const TValue& value, const TColumn& column) {
+  if (!value.Known) return "-";
+  char text[64];
+  if (column.Decimals > 0) {
+    std::snprintf(text, sizeof text, "%.*f", column.Decimals, value.Value);
+  } else if (value.Value == std::floor(value.Value)) {
+    std::snprintf(text, sizeof text, "%.0f", value.Value);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f", value.Value);  // the median of an even count
+  }
+  std::string formatted = value.AtLeast ? ">" : "";
+  formatted += text;
+  return formatted;
+}
+
+void PrintRow(const std::string& name, const TRow& row, const std::string& note) {
+  std::printf("%-24s", name.c_str());
+  for (std::size_t c = 0; c < ColumnCount; ++c) {
+    std::printf(" %*s", Columns[c].Width, Format(row[c], Columns[c]).c_str());
+  }
+  if (!note.empty()) std::printf("  %s", note.c_str());
+  std::printf("\n");
+}
+
+void PrintHeader(const char* first) {
+  std::printf("%-24s", first);
+  for (const TColumn& column : Columns) std::printf(" %*s", column.Width, column.Name);
+  std::printf("\n");
+}
+
+// The middle of the known values (the mean of the two middle ones for an even count). A bound
+// among the middle values makes the median a bound too.
+TValue Median(std::vector<TValue> values) {
+  values.erase(
+      std::remove_if(values.begin(), values.end(), [](const TValue& v) { return !v.Known; }),
+      values.end());
+  if (values.empty()) return {};
+  std::sort(values.begin(), values.end(),
+            [](const TValue& a, const TValue& b) { return a.Value < b.Value; });
+  const std::size_t n = values.size();
+  const TValue& low = values[(n - 1) / 2];
+  const TValue& high = values[n / 2];
+  return Known((low.Value + high.Value) / 2, low.AtLeast || high.AtLeast);
+}
+
+TRow MedianRow(const std::vector<TRow>& rows, std::size_t first, std::size_t end) {
+  TRow median;
+  for (std::size_t c = 0; c < ColumnCount; ++c) {
+    std::vector<TValue> values;
+    for (std::size_t r = first; r < end; ++r) values.push_back(rows[r][c]);
+    median[c] = Median(values);
+  }
+  return median;
+}
+
+// Level number (from 1) to solution, from "NUMBER SOLUTION" lines.
+bool ReadSolutions(const std::string& file, std::map<int, std::string>& solutions) {
+  std::string text, error;
+  if (!ReadWholeFile(file, text, error, MaxFileBytes)) {
+    std::cerr << error << '\n';
+    return false;
+  }
+  for (const std::string& line : SplitLines(text)) {
+    std::istringstream fields(line);
+    int number = 0;
+    std::string moves;
+    if (fields >> number >> moves) solutions[number] = moves;
+  }
+  return true;
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct TEntry {
+  TLevel Level;
+  std::string Name;
+};
+
+// A database file gives all its levels; any other file is read as one XSB level.
+bool TakeFile(const std::string& file, std::vector<TEntry>& entries) {
+  std::string text, error;
+  if (!ReadWholeFile(file, text, error, MaxFileBytes)) {
+    std::cerr << error << '\n';
+    return false;
+  }
+  if (!TryReadDatabaseText(text)) {
+    std::cerr << "Cannot read \"" << file << "\".\n";
+    return false;
+  }
+  if (LevelCount > 0) {
+    for (int32_t i = 0; i < LevelCount; ++i) {
+      entries.push_back({Levels[i], BaseName(file) + "#" + std::to_string(i + 1)});
+    }
+    return true;
+  }
+  if (BlockCellCount(SplitLines(text)) > MaxLevelCells) {
+    std::cerr << "Cannot read file \"" << file << "\". The level in it is too large.\n";
+    return false;
+  }
+  Levels.clear();
+  LevelCount = 0;
+  CurrentLevel = -1;
+  ReadXsbText(text);
+  entries.push_back({Levels.back(), BaseName(file)});
+  return true;
+}
+
+// Consecutive levels of one named collection, or up to ten consecutive levels without a name.
+struct TGroup {
+  std::string Name;
+  std::size_t First = 0, End = 0;
+  bool Named = false;
+};
+std::vector<TGroup> GroupLevels(const std::vector<TEntry>& entries) {
+  std::vector<TGroup> groups;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& collection = entries[i].Level.Collection;
+    const bool named = !collection.empty();
+    if (!groups.empty()) {
+      TGroup& last = groups.back();
+      if (named && last.Named && last.Name == collection) {
+        last.End = i + 1;
+        continue;
+      }
+      if (!named && !last.Named && last.End - last.First < 10) {
+        last.End = i + 1;
+        last.Name = "levels " + std::to_string(last.First + 1) + "-" + std::to_string(i + 1);
+        continue;
+      }
+    }
+    groups.push_back({named ? collection : "levels " + std::to_string(i + 1), i, i + 1, named});
+  }
+  return groups;
+}
+}  // namespace
+
+int PrintLevelStats(const TStatsOptions& options) {
+  int status = 0;
+  std::vector<TEntry> entries;
+  if (options.Files.empty()) {
+    ReadDatabaseText(DefaultDatabaseText());
+    for (int32_t i = 0; i < LevelCount; ++i) {
+      entries.push_back({Levels[i], "default#" + std::to_string(i + 1)});
+    }
+  }
+  for (const std::string& file : options.Files) {
+    if (!TakeFile(file, entries)) status = 1;
+  }
+  std::map<int, std::string> solutions;
+  const bool stored = !options.SolutionsFile.empty();
+  if (stored && !ReadSolutions(options.SolutionsFile, solutions)) return 1;
+
+  std::vector<TRow> rows;
+  PrintHeader("level");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TLevel& level = entries[i].Level;
+    std::string solution, note;
+    TValue solverStates;
+    if (stored) {
+      const auto found = solutions.find(static_cast<int>(i + 1));
+      if (found != solutions.end()) solution = found->second;
+      if (solution.empty()) note = "no stored solution";
+    } else {
+      TSolveLimits limits = options.Limits;
+      const TSolveResult result = SolveLevel(level, TSolveMode::optimal, limits);
+      solverStates = Known(double(result.States), result.Status == TSolveStatus::limitReached);
+      if (result.Status == TSolveStatus::solved) {
+        solution = result.Solution;
+      } else {
+        note = "unsolved: " + result.Reason;
+      }
+    }
+    const TLevelStats stats = MeasureLevel(level, solution);
+    if (!stats.Problem.empty()) note = stats.Problem;
+    const TBreadthFirstCount search = CountBreadthFirstStates(level, options.BreadthFirstCap, 0);
+    TValue searched;
+    if (search.End == TBreadthFirstEnd::solved) searched = Known(double(search.States));
+    if (search.End == TBreadthFirstEnd::capped || search.End == TBreadthFirstEnd::timedOut) {
+      searched = Known(double(search.States), true);
+    }
+
+    TRow row;
+    if (stats.Room > 0) {
+      row[0] = Known(stats.Boxes);
+      row[1] = Known(stats.Room);
+      row[2] = Known(stats.Density());
+      row[10] = Known(stats.DeadShare());
+    }
+    if (stats.Pushes >= 0) {
+      row[3] = Known(stats.Pushes);
+      row[4] = Known(stats.Moves);
+      if (stats.DetourPushes() >= 0) row[5] = Known(double(stats.DetourPushes()));
+      row[6] = Known(stats.BoxChanges);
+      row[7] = Known(stats.ExtraBoxChanges());
+      row[8] = Known(stats.UnusedShare());
+      if (stats.Lines > 0) row[9] = Known(stats.PushesPerLine());
+    }
+    row[11] = solverStates;
+    row[12] = searched;
+    rows.push_back(row);
+    PrintRow(entries[i].Name, row, note);
+    std::fflush(stdout);
+  }
+
+  std::printf("\nMedians\n");
+  PrintHeader("collection");
+  for (const TGroup& group : GroupLevels(entries)) {
+    PrintRow(group.Name, MedianRow(rows, group.First, group.End),
+             std::to_string(group.End - group.First) + " levels");
+  }
+  PrintRow("all", MedianRow(rows, 0, rows.size()), std::to_string(rows.size()) + " levels");
+  return status;
+}
