@@ -121,6 +121,7 @@ class TestExtraInfos : public QObject {
   void ownerDecidesWhenTheWindowCloses();
   void workInProgressButtonsStartNothing_data();
   void workInProgressButtonsStartNothing();
+  void viewingLooksLikeEditingButTakesNoInput();
 };
 
 void TestExtraInfos::opensWithTheDesignedLayoutAndTrimmedTexts() {
@@ -446,6 +447,29 @@ void TestExtraInfos::workInProgressButtonsStartNothing() {
   QCOMPARE(EditTexts(), typed);
   QVERIFY(Infos()->isEnabled());
   QCOMPARE(TextsOf(Levels[0]), FirstTexts);
+}
+
+// While viewing, the boxes and labels look as they do while editing (Qt would grey them), yet a
+// key, a paste or the context menu changes nothing.
+void TestExtraInfos::viewingLooksLikeEditingButTakesNoInput() {
+  TGuiSession session;
+  TwoLevels();
+  Trigger("MNUViewExtraInfos");
+  Settle();
+  QVERIFY(!Infos()->isEnabled());
+  const QImage viewing = Infos()->grab().toImage();
+  QLineEdit* title = Edit("EDTTitle");
+  const QString before = title->text();
+  QTest::keyClicks(title, QStringLiteral("xyz"));
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(title->text(), before);
+
+  QTest::mouseClick(Form()->findChild<QToolButton*>(QStringLiteral("BTNUpdate")), Qt::LeftButton);
+  QVERIFY(Infos()->isEnabled());
+  QApplication::focusWidget()->clearFocus();
+  Settle();
+  QCOMPARE(Infos()->grab().toImage(), viewing);
 }
 
 QTEST_MAIN(TestExtraInfos)

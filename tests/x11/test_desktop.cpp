@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
@@ -173,6 +174,50 @@ class TDesktopTest : public QObject {
     }
     if (run > 0) lines.append(run);
     QCOMPARE(lines, QList<int>(6, line));
+  }
+
+  // A click on any device pixel of a tile on the screen paints that tile's cell: the mouse is
+  // mapped with the numbers the picture is drawn with. The tiles are found in the grab itself.
+  void EditorClicksPaintTheTileUnderThePointer() {
+    TGuiSession session;
+    SetDatabase({MakeLevel({"#     #", "#     #", "#  @  #", "#######"})});
+    Trigger("MNUViewEditor");
+    WaitForFrame();
+    auto* display = FRMEditor->findChild<TEditorDisplay*>();
+    QVERIFY(display);
+    const int tile = DevicePixels(TileSize, Ratio());
+    const QImage wall = TileImage(TTile::Wall, tile).convertToFormat(QImage::Format_RGB32);
+    QImage grab = GrabFrame();
+    // Across the second row of cells, the black floor tiles are runs of `tile` black pixels.
+    const QPoint origin = DeviceOriginOf(display) + display->PictureOffset();
+    const int y = origin.y() + display->Pitch() + display->Pitch() / 2;
+    QList<int> starts;
+    for (int x = origin.x(); x < origin.x() + display->PictureSize().width(); ++x) {
+      if (grab.pixel(x, y) == qRgb(0, 0, 0) && grab.pixel(x - 1, y) != qRgb(0, 0, 0))
+        starts.append(x);
+    }
+    QCOMPARE(starts.size(), 5);
+    int top = y;
+    while (grab.pixel(starts[0], top - 1) == qRgb(0, 0, 0)) --top;
+    for (const int left : {starts[0], starts[2], starts[4]}) {
+      for (const QPoint at : {QPoint(left, top), QPoint(left + tile - 1, top + tile - 1)}) {
+        // The pointer on device pixel `at` of the window, as the X server would report it.
+        const QPointF inWindow((at.x() + 0.5) / Ratio(), (at.y() + 0.5) / Ratio());
+        const QPointF local = inWindow - QPointF(display->mapTo(FRMMain, QPoint(0, 0)));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+          QMouseEvent event(type, local, display->mapToGlobal(local), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier);
+          QApplication::sendEvent(display, &event);
+        }
+        grab = GrabFrame();
+        QVERIFY2(grab.copy(left, top, tile, tile) == wall,
+                 qPrintable(QStringLiteral("pixel %1,%2").arg(at.x()).arg(at.y())));
+        // Paint the floor back, so that the next click shows its own tile.
+        SetDatabase({MakeLevel({"#     #", "#     #", "#  @  #", "#######"})});
+        FRMEditor->RedrawEditor();
+      }
+    }
   }
 
   // A tool button's picture reaches the screen at whole device pixels, no blur: every opaque
