@@ -28,6 +28,6 @@ const char* TileControlName(TTile tile);
 // The seven hidden image controls ("IMGWall", ...) that the Play and Editor forms carry.
 void AddTileControls(QWidget* form);
 
-// The program's icon, a box on its target, at 16, 24, 32, 48, 64, 128 and 256 pixels, each
-// drawn in whole pixels, so that the window manager and the task bar need not stretch it.
+// The program's icon, a box on its target, drawn in whole pixels at whatever size is asked for,
+// so that the window manager and the task bar need not stretch it.
 QIcon ProgramIcon();
