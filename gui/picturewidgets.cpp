@@ -21,15 +21,15 @@ void PaintPictureCentred(QPainter& painter, const QWidget* widget, const QImage&
 }
 
 TPictureButton::TPictureButton(const QImage& picture, QWidget* parent)
-    : QToolButton(parent), Picture(WithTransparentGround(picture)) {
+    : QToolButton(parent), Shown(WithTransparentGround(picture)) {
   setIconSize(picture.size());
-  setIcon(QIcon(QPixmap::fromImage(Picture)));
+  setIcon(QIcon(QPixmap::fromImage(Shown)));
 }
 
 void TPictureButton::SetDisabledPicture(const QImage& picture) {
-  DisabledPicture = WithTransparentGround(picture);
+  ShownWhenDisabled = WithTransparentGround(picture);
   QIcon withDisabled = icon();
-  withDisabled.addPixmap(QPixmap::fromImage(DisabledPicture), QIcon::Disabled);
+  withDisabled.addPixmap(QPixmap::fromImage(ShownWhenDisabled), QIcon::Disabled);
   setIcon(withDisabled);
 }
 
@@ -42,13 +42,13 @@ void TPictureButton::paintEvent(QPaintEvent*) {
   option.text.clear();
   painter.drawComplexControl(QStyle::CC_ToolButton, option);
   if (isEnabled()) {
-    PaintPictureCentred(painter, this, Picture);
-  } else if (!DisabledPicture.isNull()) {
-    PaintPictureCentred(painter, this, DisabledPicture);
+    PaintPictureCentred(painter, this, Shown);
+  } else if (!ShownWhenDisabled.isNull()) {
+    PaintPictureCentred(painter, this, ShownWhenDisabled);
   } else {
     // The desktop's own greying, made from the picture at its drawn size.
     const QPixmap greyed =
-        style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(Picture), &option);
+        style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(Shown), &option);
     PaintPictureCentred(painter, this, greyed.toImage());
   }
 }
@@ -56,11 +56,11 @@ void TPictureButton::paintEvent(QPaintEvent*) {
 TPictureLabel::TPictureLabel(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
 
 void TPictureLabel::SetPicture(const QImage& picture) {
-  Picture = picture;
+  Shown = picture;
   setPixmap(QPixmap::fromImage(picture));
 }
 
 void TPictureLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintPictureCentred(painter, this, Picture);
+  PaintPictureCentred(painter, this, Shown);
 }

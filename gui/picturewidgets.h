@@ -23,8 +23,8 @@ class TPictureButton : public QToolButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage Picture;
-  QImage DisabledPicture;
+  QImage Shown;
+  QImage ShownWhenDisabled;
 };
 
 class TPictureLabel : public QLabel {
@@ -39,7 +39,7 @@ class TPictureLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage Picture;
+  QImage Shown;
 };
 
 // The picture at the painter's device resolution, centred in the widget.
