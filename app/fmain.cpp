@@ -177,9 +177,9 @@ void TFRMMain::showEvent(QShowEvent* event) {
   Placing = true;
   PlacingFor.start();
   FitFrame();
-  // The window manager frames the window after it is mapped and usually says so by moving it;
-  // the frame is also looked at every tenth of a second, for one that does not, or that is slow
-  // on a busy machine. After the frame has stood for half a second the user places the window.
+  // The window manager frames the window some time after it is mapped (later on a busy
+  // machine), so the frame is looked at every tenth of a second. After the frame has stood for
+  // half a second the user places the window.
   auto* poll = new QTimer(this);
   connect(poll, &QTimer::timeout, this, [this, poll] {
     FitFrame();
@@ -206,12 +206,6 @@ void TFRMMain::FitFrame() {
   // Without a window manager no frame comes; placing ends after ten seconds either way.
   if ((FramedFor.isValid() && FramedFor.elapsed() > 500) || PlacingFor.elapsed() > 10000)
     Placing = false;
-}
-
-bool TFRMMain::event(QEvent* event) {
-  if (Placing && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-    QTimer::singleShot(0, this, [this] { FitFrame(); });
-  return QMainWindow::event(event);
 }
 
 bool TFRMMain::eventFilter(QObject* watched, QEvent* event) {

@@ -42,7 +42,6 @@ class TFRMMain : public QMainWindow {
   void RefreshHint();
 
  protected:
-  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;  // asks before the program ends

@@ -19,12 +19,13 @@
 #include "gui/tiles.h"
 
 namespace {
-bool WritePng(const QImage& tile, int size, const QString& folder, const QString& name) {
+bool WritePng(int size, const QString& folder, const QString& name) {
   const QString apps = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
   if (!QDir().mkpath(apps)) return false;
-  // A whole factor and no smoothing: each pixel of the tile becomes a square of equal pixels.
-  const QImage scaled = tile.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  return scaled.save(QStringLiteral("%1/%2.png").arg(apps, name), "PNG");
+  // The window's own icon at that size: at a whole factor each pixel of the tile becomes a
+  // square of equal pixels.
+  const QImage icon = ProgramIcon().pixmap(QSize(size, size)).toImage();
+  return icon.save(QStringLiteral("%1/%2.png").arg(apps, name), "PNG");
 }
 
 // The pixels as rectangles: the most common colour fills the square, and every run of another
@@ -126,7 +127,7 @@ int main(int argc, char* argv[]) {
                    tile.width());
       return 2;
     }
-    if (!WritePng(tile, size, folder, name)) {
+    if (!WritePng(size, folder, name)) {
       std::fprintf(stderr, "cratefold-icons: cannot write the %d pixel icon\n", size);
       return 1;
     }

@@ -9,27 +9,28 @@
 #include "gui/devicepixels.h"
 #include "gui/qtwidgets.h"
 
-void PaintPictureCentred(QPainter& painter, const QWidget* widget, const QImage& picture) {
-  if (picture.isNull()) return;
+void TDevicePicture::PaintCentred(QPainter& painter, const QWidget* widget) {
+  if (Source.isNull()) return;
   painter.save();
   const TDeviceArea area = PaintInDevicePixels(painter, widget);
-  const QSize size = DevicePixels(picture.size(), area.Ratio());
+  const QSize size = DevicePixels(Source.size(), area.Ratio());
+  if (Scaled.size() != size) Scaled = ScaledPicture(Source, size);
   const QSize room = area.Size();
-  const QPoint at((room.width() - size.width()) / 2, (room.height() - size.height()) / 2);
-  painter.drawImage(at, ScaledPicture(picture, size));
+  painter.drawImage(QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2),
+                    Scaled);
   painter.restore();
 }
 
 TPictureButton::TPictureButton(const QImage& picture, QWidget* parent)
     : QToolButton(parent), Shown(WithTransparentGround(picture)) {
   setIconSize(picture.size());
-  setIcon(QIcon(QPixmap::fromImage(Shown)));
+  setIcon(QIcon(QPixmap::fromImage(Shown.Picture())));
 }
 
 void TPictureButton::SetDisabledPicture(const QImage& picture) {
-  ShownWhenDisabled = WithTransparentGround(picture);
+  ShownWhenDisabled = TDevicePicture(WithTransparentGround(picture));
   QIcon withDisabled = icon();
-  withDisabled.addPixmap(QPixmap::fromImage(ShownWhenDisabled), QIcon::Disabled);
+  withDisabled.addPixmap(QPixmap::fromImage(ShownWhenDisabled.Picture()), QIcon::Disabled);
   setIcon(withDisabled);
 }
 
@@ -42,25 +43,27 @@ void TPictureButton::paintEvent(QPaintEvent*) {
   option.text.clear();
   painter.drawComplexControl(QStyle::CC_ToolButton, option);
   if (isEnabled()) {
-    PaintPictureCentred(painter, this, Shown);
-  } else if (!ShownWhenDisabled.isNull()) {
-    PaintPictureCentred(painter, this, ShownWhenDisabled);
-  } else {
-    // The desktop's own greying, made from the picture at its drawn size.
-    const QPixmap greyed =
-        style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(Shown), &option);
-    PaintPictureCentred(painter, this, greyed.toImage());
+    Shown.PaintCentred(painter, this);
+    return;
   }
+  if (ShownWhenDisabled.IsNull()) {
+    // The desktop's own greying, made once from the picture at its drawn size.
+    ShownWhenDisabled = TDevicePicture(
+        style()
+            ->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(Shown.Picture()), &option)
+            .toImage());
+  }
+  ShownWhenDisabled.PaintCentred(painter, this);
 }
 
 TPictureLabel::TPictureLabel(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
 
 void TPictureLabel::SetPicture(const QImage& picture) {
-  Shown = picture;
+  Shown = TDevicePicture(picture);
   setPixmap(QPixmap::fromImage(picture));
 }
 
 void TPictureLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintPictureCentred(painter, this, Shown);
+  Shown.PaintCentred(painter, this);
 }

@@ -9,6 +9,23 @@
 #include <QImage>
 #include <QLabel>
 #include <QToolButton>
+#include <utility>
+
+// A picture and its last drawing at a device size: a button is painted again at every hover,
+// and the picture is redrawn only when the screen's scale changes.
+class TDevicePicture {
+ public:
+  TDevicePicture() = default;
+  explicit TDevicePicture(QImage picture) : Source(std::move(picture)) {}
+  bool IsNull() const { return Source.isNull(); }
+  const QImage& Picture() const { return Source; }
+  // The picture at the painter's device resolution, centred in the widget.
+  void PaintCentred(QPainter& painter, const QWidget* widget);
+
+ private:
+  QImage Source;
+  QImage Scaled;
+};
 
 class TPictureButton : public QToolButton {
   Q_OBJECT
@@ -23,8 +40,8 @@ class TPictureButton : public QToolButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage Shown;
-  QImage ShownWhenDisabled;
+  TDevicePicture Shown;
+  TDevicePicture ShownWhenDisabled;
 };
 
 class TPictureLabel : public QLabel {
@@ -39,8 +56,5 @@ class TPictureLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage Shown;
+  TDevicePicture Shown;
 };
-
-// The picture at the painter's device resolution, centred in the widget.
-void PaintPictureCentred(QPainter& painter, const QWidget* widget, const QImage& picture);

@@ -60,6 +60,21 @@ QPoint TEditorDisplay::PictureOffset() const {
   return QPoint((area.width() - picture.width()) / 2, (area.height() - picture.height()) / 2);
 }
 
+std::optional<QPoint> TEditorDisplay::CellAt(QPoint device) const {
+  const TLevel* level = SelectedLevel();
+  // Without a level, or on a grid without cells, no point of the area is a cell.
+  if (!level || !HasCells(*level)) return std::nullopt;
+  const QPoint offset = PictureOffset();
+  const QSize picture = PictureSize();
+  const int64_t px = int64_t{device.x()} - offset.x();
+  const int64_t py = int64_t{device.y()} - offset.y();
+  if (px < 0 || px >= picture.width() || py < 0 || py >= picture.height()) return std::nullopt;
+  // The picture's last line (its right and bottom border) belongs to the last cell.
+  const int64_t pitch = Pitch();
+  return QPoint(static_cast<int>(std::min<int64_t>(px / pitch, level->Width - 1)),
+                static_cast<int>(std::min<int64_t>(py / pitch, level->Height - 1)));
+}
+
 void TEditorDisplay::RepaintAll() {
   const TLevel* level = SelectedLevel();
   PaintedCells = level ? QSize(level->Width, level->Height) : QSize(0, 0);
@@ -236,22 +251,10 @@ void TFRMEditor::PickCell(int32_t x, int32_t y) {
 void TFRMEditor::PutCell(int32_t x, int32_t y) { PutSelectedCell(x, y, CurrentCell); }
 
 void TFRMEditor::EditAtPoint(Qt::MouseButtons buttons, int x, int y) {
-  const TLevel* level = SelectedLevel();
-  // Without a level, or on a grid without cells, no point of the area is a cell.
-  if (!level || !HasCells(*level)) return;
-  const int32_t width = level->Width;
-  const int32_t height = level->Height;
-  const int64_t pitch = IMGDisplay->Pitch();
-  const int64_t line = pitch - IMGDisplay->Tile();
-  const int64_t pictureWidth = int64_t{width} * pitch + line;
-  const int64_t pictureHeight = int64_t{height} * pitch + line;
-  const QPoint offset = IMGDisplay->PictureOffset();
-  const int64_t px = x - int64_t{offset.x()};
-  const int64_t py = y - int64_t{offset.y()};
-  if (px < 0 || px >= pictureWidth || py < 0 || py >= pictureHeight) return;
-  // The picture's last line (its right and bottom border) belongs to the last cell.
-  const auto col = static_cast<int32_t>(std::min<int64_t>(px / pitch, width - 1));
-  const auto row = static_cast<int32_t>(std::min<int64_t>(py / pitch, height - 1));
+  const std::optional<QPoint> cell = IMGDisplay->CellAt(QPoint(x, y));
+  if (!cell) return;
+  const int32_t col = cell->x();
+  const int32_t row = cell->y();
 
   if (buttons & Qt::RightButton) {
     PickCell(col, row);

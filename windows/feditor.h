@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // One grid line and one tile: the distance between two cells of the Editor's picture.
 inline constexpr int EditorPitch = 17;
@@ -41,6 +42,8 @@ class TEditorDisplay : public QWidget {
   // The picture's size: Width x pitch + line by Height x pitch + line (nothing without a
   // level); Width x 17 + 1 by Height x 17 + 1 unscaled.
   QSize PictureSize() const;
+  // The cell (column, row) under a device pixel of the area; none outside the picture.
+  std::optional<QPoint> CellAt(QPoint device) const;
   // Marks the whole widget, or the 16 x 16 square inside cell (x, y), for repainting.
   void RepaintAll();
   void RepaintCell(int32_t x, int32_t y);
