@@ -1,6 +1,7 @@
 // cratefold-generate: builds the built-in level database and its solutions from a seed.
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "files/fileio.h"
 #include "files/levelfiles.h"
 #include "files/textlines.h"
+#include "solver/levelstats.h"
 #include "store/uglobal.h"
 #include "tools/levelgenerator.h"
 #include "tools/names.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr int Collections = 30;
 constexpr int PerCollection = 10;
 constexpr int MaxAttempts = 40000;
+constexpr int Round = 8;  // attempts made side by side before their results are taken
 
 constexpr const char* Usage =
     "Usage: cratefold-generate --seed N --date TEXT --database FILE.lvc --solutions FILE.txt\n"
@@ -40,44 +43,90 @@ constexpr const char* Usage =
 
 struct TMade {
   TGenerated Level;
+  TBreadthFirstCount Effort;  // a plain breadth-first search's states: the level's difficulty
   int Tier = 0;
   int Attempt = 0;
 };
 
-// Tier t takes levels of LowestPushes(t) to LowestPushes(t + 1) - 1 pushes; the last one takes
-// 80 and more.
-int LowestPushes(int tier) { return 3 + tier * 77 / (Collections - 1); }
-int HighestPushes(int tier) { return tier == Collections - 1 ? 250 : LowestPushes(tier + 1) - 1; }
+constexpr uint64_t EffortCap = 1'000'000;
 
-// How an attempt aimed at a tier makes its room. Early tiers: small rooms, a few boxes strewn
-// about. Middle tiers: small crowded rooms with up to eight boxes, or roomier ones with fewer.
-// Late tiers: large rooms with a few boxes whose targets lie together in a far corner, so that
-// every box has a long way to go.
+// The collections rise in the states a plain breadth-first search needs, a stand-in for how
+// much a person must try: tier t takes levels of LowestEffort(t) to LowestEffort(t + 1) - 1
+// states. The first tier takes the handfuls of two small boxes; from the second on the scale is
+// geometric, from 150 states to the last tier's 600,000 and more.
+uint64_t LowestEffort(int tier) {
+  if (tier == 0) return 10;
+  // 150 x 1.3448^28 = 600,000: products of doubles, the same on every machine, unlike pow.
+  double lowest = 150;
+  for (int t = 1; t < tier; ++t) lowest *= 1.3448;
+  return static_cast<uint64_t>(lowest);
+}
+bool EffortFits(int tier, uint64_t states) {
+  return states >= LowestEffort(tier) &&
+         (tier == Collections - 1 || states < LowestEffort(tier + 1));
+}
+
+// How an attempt aimed at a tier makes its room: compact rooms sized to the boxes, more boxes
+// as the tiers rise, targets strewn about or packed into one store room.
 TGenerateParams TierParams(uint64_t seed, int tier, int attempt) {
   TRandom random(MixSeed(seed, 1000 + tier, attempt));
   TGenerateParams p;
-  const int mostBoxes = tier < 4 ? 4 : tier < 15 ? 8 : 4;
-  p.Boxes = random.Between(2, mostBoxes);
-  p.BlocksWide = std::clamp(2 + tier / 4 + random.Between(-1, 1), 2, 8);
-  p.BlocksHigh = std::clamp(2 + tier / 8 + random.Between(-1, 1), 2, 5);
-  if (p.Boxes >= 5) {
-    p.BlocksWide = std::min(p.BlocksWide, 4);
-    p.BlocksHigh = std::min(p.BlocksHigh, 3);
-  }
-  p.TargetsTogether = random.Below(100) < static_cast<uint32_t>(30 + tier * 70 / 29);
   p.Walled = static_cast<int>(random.Below(2));
-  if (tier >= 22) {
-    // Two boxes explore a large room in full; a third now and then where the room allows.
-    p.Boxes = random.Below(4) == 0 ? 3 : 2;
-    p.BlocksWide = 8;
-    p.BlocksHigh = random.Between(4, 5);
-    p.TargetsTogether = true;
-    p.Walled = random.Below(4) == 0 ? 1 : 0;
+  p.TargetsTogether = random.Below(100) < 40;
+  if (tier == 0) {
+    p.Boxes = random.Between(2, 3);
+    p.BlocksWide = 2, p.BlocksHigh = 2;
+    p.MinPushes = 4, p.MaxPushes = 12;
+  } else if (tier < 3) {
+    p.Boxes = random.Between(2, 3);
+    p.BlocksWide = random.Between(2, 3), p.BlocksHigh = 2;
+    p.MinDetour = 2 * tier;
+  } else if (tier < 10) {
+    p.Boxes = random.Between(3, 4);
+    p.BlocksWide = 3, p.BlocksHigh = random.Between(2, 2 + (p.Boxes - 3));
+    p.MinDetour = 4;
+  } else if (tier < 20) {
+    p.Boxes = random.Between(4, 5);
+    p.BlocksWide = random.Between(3, 4), p.BlocksHigh = random.Between(2, 3);
+    p.MinDetour = 4 + (tier - 10) / 2;
+  } else {
+    p.Boxes = random.Between(5, 6);
+    p.BlocksWide = random.Between(3, 4), p.BlocksHigh = random.Between(2, 3);
+    p.MinDetour = 10;
   }
-  p.MaxPushes = HighestPushes(tier);
-  p.PullStates = tier >= 22 ? 300'000 : 100'000;
-  p.ProofStates = 150'000;
+  // Crowded: at least one box to every 12.5 cells of floor, before unused floor is walled up.
+  p.MaxRoom = p.Boxes * 25 / 2;
+  p.MinRoom = p.Boxes * 5;
+  p.PullStates = tier < 10 ? 200'000 : 600'000;
+  p.ProofStates = 2'000'000;
   return p;
+}
+
+// What a level must have to stand in a tier, its effort aside; empty when it suits.
+std::string Unsuited(int tier, const TGenerated& made) {
+  const TLevelStats& s = made.Stats;
+  const int64_t detour = s.DetourPushes();
+  const int boxes = s.Boxes;
+  if (s.MovedBoxes < 2) return "moves one box";
+  if (s.Density() < 0.06) return "sparse";
+  if (made.Level.Width > 27 || made.Level.Height > 18) return "too large";
+  if (detour < 0) return "no lone matching";
+  if (tier == 0) return boxes > 3 || s.Pushes > 12 ? "too much for a start" : "";
+  if (tier >= 2) {
+    int onTarget = 0;
+    for (int32_t x = 0; x < made.Level.Width; ++x) {
+      for (int32_t y = 0; y < made.Level.Height; ++y) onTarget += made.Level.Cells[x][y] == '*';
+    }
+    if (onTarget > 1) return "boxes on targets";
+    if (detour < 4) return "boxes walk straight home";
+    if (s.UnusedShare() > 0.3) return "unused floor";
+    if (s.PushesPerLine() > 2.5) return "long lines";
+  }
+  if (tier >= 10 && (boxes < 4 || s.ExtraBoxChanges() < 4)) return "too simple for the middle";
+  if (tier >= 20 && (boxes < 5 || detour < 10 || s.ExtraBoxChanges() < 6)) {
+    return "too simple for the end";
+  }
+  return "";
 }
 
 bool ParseNumber(std::string_view text, uint64_t& value) {
@@ -86,9 +135,56 @@ bool ParseNumber(std::string_view text, uint64_t& value) {
   return ec == std::errc() && ptr == end;
 }
 
-int Median(std::vector<int> values) {
+double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  return values[(values.size() - 1) / 2];
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Prints the medians of every collection and checks the rise of difficulty that the built-in
+// levels promise; false, with the reason on standard error, when a number misses.
+bool CurveHolds(const std::vector<TMade>& made) {
+  std::fprintf(stderr,
+               "collection              boxes density pushes detour extra perline unused     "
+               "bfs   proof\n");
+  bool holds = true;
+  auto miss = [&holds](int c, const char* what) {
+    std::fprintf(stderr, "cratefold-generate: collection %d misses: %s\n", c + 1, what);
+    holds = false;
+  };
+  for (int c = 0; c < Collections; ++c) {
+    std::vector<double> boxes, density, pushes, detour, extra, perline, unused, bfs, proof;
+    for (int k = 0; k < PerCollection; ++k) {
+      const TMade& m = made[c * PerCollection + k];
+      const TLevelStats& s = m.Level.Stats;
+      boxes.push_back(s.Boxes);
+      density.push_back(s.Density());
+      pushes.push_back(s.Pushes);
+      detour.push_back(static_cast<double>(s.DetourPushes()));
+      extra.push_back(s.ExtraBoxChanges());
+      perline.push_back(s.PushesPerLine());
+      unused.push_back(s.UnusedShare());
+      bfs.push_back(static_cast<double>(m.Effort.States));
+      proof.push_back(static_cast<double>(m.Level.ProofStates));
+      if (s.Density() < 0.05) miss(c, "a level under 0.05 boxes per cell");
+      if (c >= 2 && s.UnusedShare() > 0.35) miss(c, "a level with over 0.35 unused floor");
+    }
+    std::fprintf(stderr, "%2d %-18s %8.1f %7.3f %6.1f %6.1f %5.1f %7.2f %6.2f %7.0f %7.0f\n", c + 1,
+                 CollectionName(c).c_str(), Median(boxes), Median(density), Median(pushes),
+                 Median(detour), Median(extra), Median(perline), Median(unused), Median(bfs),
+                 Median(proof));
+    if (Median(density) < 0.08) miss(c, "density");
+    if (c == 0 && (Median(boxes) > 3 || Median(pushes) > 12)) miss(c, "a gentle start");
+    if (c >= 2 && (Median(unused) > 0.15 || Median(perline) > 2.2)) miss(c, "compact play");
+    if (c >= 10 && c < 20 && (Median(boxes) < 4 || Median(detour) < 4 || Median(extra) < 4)) {
+      miss(c, "the middle's boxes, detours and box changes");
+    }
+    if (c >= 20 && (Median(boxes) < 5 || Median(detour) < 10 || Median(extra) < 6)) {
+      miss(c, "the end's boxes, detours and box changes");
+    }
+    if (c == Collections - 1 && Median(bfs) <= 65'000) miss(c, "the last one's effort");
+  }
+  return holds;
 }
 }  // namespace
 
@@ -145,49 +241,64 @@ int main(int argc, char** argv) {
                 << attempt << " attempts\n";
       return 1;
     }
-    // A batch of attempts side by side, each aimed at one of the open tiers in turn. Results
-    // are taken in attempt order, so the output does not depend on how many ran at once.
-    std::vector<TMade> batch(jobs);
+    // A round of attempts, each aimed at one of the open tiers in turn, shared among the jobs.
+    // The round's size and the order its results are taken in are fixed, so the output does not
+    // depend on how many jobs ran it.
+    std::vector<TMade> round(Round);
+    for (int k = 0; k < Round; ++k) {
+      round[k].Attempt = attempt + k;
+      round[k].Tier = unfilled[unfilled.size() - 1 - (attempt + k) % unfilled.size()];
+    }
+    std::atomic<int> next{0};
     std::vector<std::thread> workers;
     for (uint64_t j = 0; j < jobs; ++j) {
-      const int a = attempt + static_cast<int>(j);
-      batch[j].Attempt = a;
-      batch[j].Tier = unfilled[unfilled.size() - 1 - a % unfilled.size()];
-      workers.emplace_back([&, j, a] {
-        TGenerateParams params = TierParams(seed, batch[j].Tier, a);
-        params.MinPushes = LowestPushes(unfilled.front());
-        batch[j].Level = GenerateLevel(MixSeed(seed, a), params);
+      workers.emplace_back([&] {
+        for (int k = next++; k < Round; k = next++) {
+          TMade& m = round[k];
+          m.Level = GenerateLevel(MixSeed(seed, m.Attempt), TierParams(seed, m.Tier, m.Attempt));
+          if (!m.Level.Made) continue;
+          m.Level.Why = Unsuited(m.Tier, m.Level);
+          // Only a level that may stay is worth its breadth-first count.
+          if (m.Level.Why.empty()) m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
+        }
       });
     }
     for (std::thread& worker : workers) worker.join();
-    attempt += static_cast<int>(jobs);
-    for (TMade& result : batch) {
+    attempt += Round;
+    for (TMade& result : round) {
       proofSeconds += result.Level.ProofSeconds;
-      const int pushes = result.Level.Pushes;
+      const TLevelStats& s = result.Level.Stats;
+      const bool suits = result.Level.Made && result.Level.Why.empty();
       if (verbose) {
         const TGenerateParams p = TierParams(seed, result.Tier, result.Attempt);
-        std::fprintf(
-            stderr, "attempt %d for tier %d (b%d %dx%d w%d t%d): %s pushes %d states %llu %.2fs\n",
-            result.Attempt, result.Tier, p.Boxes, p.BlocksWide, p.BlocksHigh, p.Walled,
-            p.TargetsTogether, result.Level.Made ? "made" : result.Level.Why.c_str(), pushes,
-            static_cast<unsigned long long>(result.Level.ProofStates), result.Level.ProofSeconds);
+        std::fprintf(stderr,
+                     "attempt %d for tier %d (b%d %dx%d w%d t%d): %s room %d pushes %d detour "
+                     "%lld extra %d perline %.2f bfs %llu proof %llu %.2fs\n",
+                     result.Attempt, result.Tier, p.Boxes, p.BlocksWide, p.BlocksHigh, p.Walled,
+                     p.TargetsTogether, suits ? "made" : result.Level.Why.c_str(), s.Room, s.Pushes,
+                     static_cast<long long>(s.DetourPushes()), s.ExtraBoxChanges(),
+                     s.PushesPerLine(), static_cast<unsigned long long>(result.Effort.States),
+                     static_cast<unsigned long long>(result.Level.ProofStates),
+                     result.Level.ProofSeconds);
       }
-      if (!result.Level.Made) continue;
-      // The tier aimed at if the level fits it, else the first open tier it fits. A level may
-      // go to any harder tier but only a little way down: a large room with few pushes made
-      // for a late tier does not belong among the first small ones.
+      if (!suits || result.Effort.End == TBreadthFirstEnd::unsupported ||
+          result.Effort.End == TBreadthFirstEnd::exhausted) {
+        continue;
+      }
+      // The tier aimed at if the level's effort fits it, else the open tier that it fits and
+      // suits.
       int home = -1;
-      for (int t = std::max(0, result.Tier - 3); t < Collections; ++t) {
-        const bool fits = pushes >= LowestPushes(t) && pushes <= HighestPushes(t) &&
-                          tiers[t].size() < PerCollection;
+      for (int t = 0; t < Collections && home != result.Tier; ++t) {
+        const bool fits = tiers[t].size() < PerCollection && EffortFits(t, result.Effort.States) &&
+                          (t == result.Tier || Unsuited(t, result.Level).empty());
         if (fits && (home < 0 || t == result.Tier)) home = t;
       }
       if (home < 0 || !shapes.insert(CanonicalShape(result.Level.Level)).second) continue;
       tiers[home].push_back(std::move(result));
       if (tiers[home].size() == PerCollection) {
         std::fprintf(
-            stderr, "tier %d (%d to %d pushes) full after %d attempts, %.1f s\n", home,
-            LowestPushes(home), HighestPushes(home), attempt,
+            stderr, "tier %d (%llu states and more) full after %d attempts, %.1f s\n", home,
+            static_cast<unsigned long long>(LowestEffort(home)), attempt,
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
       }
     }
@@ -197,9 +308,15 @@ int main(int argc, char** argv) {
     for (TMade& level : tier) made.push_back(std::move(level));
   }
 
-  // Order by the fewest pushes, so every collection is at least as hard as the one before.
-  std::stable_sort(made.begin(), made.end(),
-                   [](const TMade& a, const TMade& b) { return a.Level.Pushes < b.Level.Pushes; });
+  // Easiest first: by breadth-first effort, then by the proof's states and the pushes. The
+  // effort ranges of the tiers do not overlap, so each collection is one tier.
+  std::stable_sort(made.begin(), made.end(), [](const TMade& a, const TMade& b) {
+    if (a.Effort.States != b.Effort.States) return a.Effort.States < b.Effort.States;
+    if (a.Level.ProofStates != b.Level.ProofStates) {
+      return a.Level.ProofStates < b.Level.ProofStates;
+    }
+    return a.Level.Pushes < b.Level.Pushes;
+  });
   std::vector<TLevel> levels;
   std::set<std::string> titles;
   int titleChoice = 0;
@@ -218,21 +335,7 @@ int main(int argc, char** argv) {
   }
 
   // Check what the database promises before writing anything.
-  std::vector<int> previous;
-  for (int c = 0; c < Collections; ++c) {
-    std::vector<int> pushes;
-    for (int k = 0; k < PerCollection; ++k)
-      pushes.push_back(made[c * PerCollection + k].Level.Pushes);
-    const int median = Median(pushes);
-    std::fprintf(stderr, "collection %2d %-18s pushes min %3d median %3d max %3d\n", c + 1,
-                 CollectionName(c).c_str(), pushes.front(), median, pushes.back());
-    const bool firstOk = c != 0 || (pushes.front() >= 3 && pushes.back() <= 15);
-    const bool lastOk = c != Collections - 1 || pushes.front() >= 80;
-    if (!firstOk || !lastOk) {
-      std::cerr << "cratefold-generate: collection " << c + 1 << " misses its push range\n";
-      return 1;
-    }
-  }
+  if (!CurveHolds(made)) return 1;
   for (const TLevel& level : levels) {
     if (level.Width > 27 || level.Height > 18) {
       std::cerr << "cratefold-generate: a level is larger than 27 x 18\n";

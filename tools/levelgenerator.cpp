@@ -164,24 +164,34 @@ struct TPullSearch {
   }
 };
 
-// Walls that touch no floor, even at a corner, give way to empty space outside, and the grid is
-// cut to the walls that remain.
+// Walls that touch no floor, even at a corner, give way to empty space outside, as far as they
+// reach the grid's edge (a thick wall inside the room stays whole), and the grid is cut to the
+// walls that remain.
 TRoomRows TrimOutside(TRoomRows grid) {
   const int height = static_cast<int>(grid.size()), width = static_cast<int>(grid[0].size());
+  auto spare = [&grid, width, height](int x, int y) {
+    if (grid[y][x] != '#') return false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < width && ny < height && grid[ny][nx] != '#') return false;
+      }
+    }
+    return true;
+  };
   TRoomRows out = grid;
+  std::vector<std::pair<int, int>> queue;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if (grid[y][x] != '#') continue;
-      bool nearFloor = false;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          if (nx >= 0 && ny >= 0 && nx < width && ny < height && grid[ny][nx] != '#') {
-            nearFloor = true;
-          }
-        }
-      }
-      if (!nearFloor) out[y][x] = ' ';
+      const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+      if (edge && spare(x, y)) out[y][x] = ' ', queue.emplace_back(x, y);
+    }
+  }
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    for (int d = 0; d < 4; ++d) {
+      const int nx = queue[i].first + DirectionDx[d], ny = queue[i].second + DirectionDy[d];
+      if (nx < 0 || ny < 0 || nx >= width || ny >= height || out[ny][nx] != '#') continue;
+      if (spare(nx, ny)) out[ny][nx] = ' ', queue.emplace_back(nx, ny);
     }
   }
   int left = width, right = -1, top = height, bottom = -1;
@@ -196,6 +206,53 @@ TRoomRows TrimOutside(TRoomRows grid) {
   TRoomRows cut;
   for (int y = top; y <= bottom; ++y) cut.push_back(out[y].substr(left, right - left + 1));
   return cut;
+}
+
+// The pushes from state i back to the solved arrangement, as the pusher plays them: a shortest
+// walk round the boxes to the side of each box, then the push. Marks every cell that the pusher
+// or a box stands on in used, and every cell a box leaves in left. Empty when a walk is
+// impossible, which a pull undone never makes.
+std::string ChainSolution(const TPullSearch& search, uint32_t i, TCell pusher,
+                          std::vector<uint8_t>& used, std::vector<uint8_t>& left) {
+  const TBoard& board = search.Board;
+  std::vector<uint8_t> occupied(board.CellCount, 0);
+  const uint16_t* start = search.Store.State(i);
+  for (int j = 0; j < search.Boxes; ++j) occupied[start[j]] = used[start[j]] = 1;
+  used[pusher] = 1;
+  std::string solution;
+  std::vector<int8_t> cameBy(board.CellCount);
+  std::vector<TCell> queue;
+  for (uint32_t s = i; search.Parent[s] != UINT32_MAX; s = search.Parent[s]) {
+    const TBoxMove move =
+        MovedBox(board, search.Store.State(s), search.Store.State(search.Parent[s]), search.Boxes);
+    if (move.Direction == 4) return "";
+    const TCell behind = board.Next[move.From][move.Direction ^ 2];
+    if (behind == NoCell) return "";
+    std::fill(cameBy.begin(), cameBy.end(), -1);
+    queue.assign(1, pusher);
+    cameBy[pusher] = 4;
+    for (std::size_t k = 0; k < queue.size() && cameBy[behind] < 0; ++k) {
+      for (int d = 0; d < 4; ++d) {
+        const TCell next = board.Next[queue[k]][d];
+        if (next == NoCell || occupied[next] || cameBy[next] >= 0) continue;
+        cameBy[next] = static_cast<int8_t>(d);
+        queue.push_back(next);
+      }
+    }
+    if (cameBy[behind] < 0) return "";
+    std::string walk;
+    for (TCell cell = behind; cell != pusher; cell = board.Next[cell][cameBy[cell] ^ 2]) {
+      walk.push_back(MoveLetters[cameBy[cell]]);
+      used[cell] = 1;
+    }
+    solution.append(walk.rbegin(), walk.rend());
+    solution.push_back(PushLetters[move.Direction]);
+    occupied[move.From] = 0;
+    occupied[move.To] = used[move.To] = 1;
+    left[move.From] = 1;
+    pusher = move.From;
+  }
+  return solution;
 }
 }  // namespace
 
@@ -233,28 +290,25 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
       if (room[y][x] == ' ') floor.emplace_back(x, y);
     }
   }
-  if (static_cast<int>(floor.size()) < params.Boxes * 3 + 4) {
-    out.Why = "room too small";
+  const int roomSize = static_cast<int>(floor.size());
+  if (roomSize < std::max(params.MinRoom, params.Boxes * 3 + 4) || roomSize > params.MaxRoom) {
+    out.Why = "room of " + std::to_string(roomSize) + " cells";
     return out;
   }
   // Targets on floor chosen at random; the pusher anywhere else, only to tell the board where
   // the floor is.
   if (params.TargetsTogether) {
-    // In a far corner of the room: the floor farthest from a random cell, and the floor
-    // nearest to that, in breadth-first order.
-    auto byDistance = [&room](std::pair<int, int> from) {
-      std::vector<std::pair<int, int>> order{from};
-      std::vector<std::string> seen = room;
-      seen[from.second][from.first] = 'x';
-      for (std::size_t i = 0; i < order.size(); ++i) {
-        for (int d = 0; d < 4; ++d) {
-          const int nx = order[i].first + DirectionDx[d], ny = order[i].second + DirectionDy[d];
-          if (seen[ny][nx] == ' ') seen[ny][nx] = 'x', order.emplace_back(nx, ny);
-        }
+    // A patch of the room: the floor nearest to a random cell, in breadth-first order.
+    std::vector<std::pair<int, int>> order{floor[random.Below(floor.size())]};
+    std::vector<std::string> seen = room;
+    seen[order[0].second][order[0].first] = 'x';
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      for (int d = 0; d < 4; ++d) {
+        const int nx = order[i].first + DirectionDx[d], ny = order[i].second + DirectionDy[d];
+        if (seen[ny][nx] == ' ') seen[ny][nx] = 'x', order.emplace_back(nx, ny);
       }
-      return order;
-    };
-    floor = byDistance(byDistance(floor[random.Below(floor.size())]).back());
+    }
+    floor = order;
   } else {
     for (std::size_t i = 0; i < static_cast<std::size_t>(params.Boxes); ++i) {
       std::swap(floor[i], floor[i + random.Below(floor.size() - i)]);
@@ -271,24 +325,45 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   const TPullSearch search(board, params.PullStates);
   out.Farthest = search.Depths() - 1;
   out.PullStates = search.Store.Size();
-  int depth = std::min(search.Depths() - 1, params.MaxPushes);
-  if (depth < params.MinPushes) {
-    out.Why = "farthest arrangement only " + std::to_string(search.Depths() - 1) + " pushes";
+
+  // Every arrangement in reach of the push range is a candidate. A first, cheap score: the
+  // pushes it needs beyond the lone-box matching (the detour it can have at most), then its
+  // pushes. The best few are then scored also by how often their solution turns to another box
+  // and starts a new line; the first found wins a tie.
+  struct TCandidate {
+    int64_t Score;
+    uint32_t Index;
+    int Depth;
+  };
+  std::vector<TCandidate> candidates;
+  const int deepest = std::min(search.Depths() - 1, params.MaxPushes);
+  for (int depth = std::max(params.MinPushes, 1); depth <= deepest; ++depth) {
+    for (uint32_t i = search.LayerStart[depth]; i < search.LayerStart[depth + 1]; ++i) {
+      const uint16_t* state = search.Store.State(i);
+      int onTarget = 0;
+      for (int j = 0; j < params.Boxes; ++j) onTarget += board.IsTarget[state[j]];
+      if (onTarget > params.MaxBoxesOnTarget) continue;
+      const int detour = depth - static_cast<int>(board.LowerBound(state, params.Boxes));
+      if (detour < params.MinDetour) continue;
+      candidates.push_back({int64_t(detour) * 4 + depth, i, depth});
+    }
+  }
+  if (candidates.empty()) {
+    out.Why = "no arrangement in range (farthest " + std::to_string(out.Farthest) + ")";
     return out;
   }
-  // Score a spread of the farthest arrangements by how often the solution must turn to another
-  // box and start a new line; the busiest wins, the first one found on a tie.
-  const uint32_t first = search.LayerStart[depth], last = search.LayerStart[depth + 1];
-  const uint32_t samples = std::min<uint32_t>(64, last - first);
-  uint32_t chosen = first;
-  int bestScore = -1;
-  for (uint32_t k = 0; k < samples; ++k) {
-    const uint32_t i = first + static_cast<uint32_t>((uint64_t(last - first) * k) / samples);
+  const std::size_t keep = std::min<std::size_t>(48, candidates.size());
+  std::partial_sort(candidates.begin(), candidates.begin() + keep, candidates.end(),
+                    [](const TCandidate& a, const TCandidate& b) {
+                      return a.Score != b.Score ? a.Score > b.Score : a.Index < b.Index;
+                    });
+  TCandidate chosen = candidates[0];
+  int64_t bestScore = -1;
+  for (std::size_t k = 0; k < keep; ++k) {
     int changes = 0, lines = 0;
-    search.Shape(i, changes, lines);
-    const int score = 3 * changes + 2 * lines;
-    if (score > bestScore)
-      bestScore = score, chosen = i, out.BoxChanges = changes, out.BoxLines = lines;
+    search.Shape(candidates[k].Index, changes, lines);
+    const int64_t score = candidates[k].Score + 3 * changes + 2 * lines;
+    if (score > bestScore) bestScore = score, chosen = candidates[k];
   }
 
   // Lay the chosen arrangement out: boxes, then the pusher on a random cell of its area.
@@ -298,7 +373,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
       if (c == '*') c = '.';
     }
   }
-  const uint16_t* state = search.Store.State(chosen);
+  const uint16_t* state = search.Store.State(chosen.Index);
   std::vector<uint8_t> occupied(board.CellCount, 0);
   for (int j = 0; j < params.Boxes; ++j) {
     occupied[state[j]] = 1;
@@ -312,6 +387,25 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   const TCell pusher = area[random.Below(area.size())];
   char& p = rows[board.CellY[pusher]][board.CellX[pusher]];
   p = p == '.' ? '+' : '@';
+
+  // Floor that one solution of the fewest pushes never enters only widens the search; as wall
+  // it leaves that solution as it was, so the fewest pushes cannot change, and the proof below
+  // checks that they did not.
+  // A box that never leaves its target is no more than wall to that solution either, and would
+  // stand walled in: it goes with its target.
+  std::vector<uint8_t> used(board.CellCount, 0), left(board.CellCount, 0);
+  if (ChainSolution(search, chosen.Index, pusher, used, left).empty()) {
+    out.Why = "the reverse search's solution could not be walked";
+    return out;
+  }
+  for (int j = 0; j < params.Boxes; ++j) {
+    if (!left[state[j]]) used[state[j]] = 0;
+  }
+  for (int c = 0; c < board.CellCount; ++c) {
+    if (used[c]) continue;
+    rows[board.CellY[c]][board.CellX[c]] = '#';
+    ++out.WalledUp;
+  }
   out.Level = LevelFromRows(TrimOutside(rows));
 
   TSolveLimits limits;
@@ -325,14 +419,19 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     out.Why = "proof gave up after " + std::to_string(proof.States) + " states";
     return out;
   }
-  if (proof.Pushes != depth) {
+  if (proof.Pushes != chosen.Depth) {
     out.Why = "proof found " + std::to_string(proof.Pushes) + " pushes, reverse search " +
-              std::to_string(depth);
+              std::to_string(chosen.Depth);
     return out;
   }
   out.Solution = proof.Solution;
   out.Pushes = proof.Pushes;
   out.Moves = proof.Moves;
+  out.Stats = MeasureLevel(out.Level, out.Solution);
+  if (!out.Stats.Problem.empty()) {
+    out.Why = "the proven solution does not measure: " + out.Stats.Problem;
+    return out;
+  }
   out.Made = true;
   return out;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
-// Makes one level by reverse search: a room from small wall pieces, targets in it, then the
-// boxes pulled away from the targets breadth-first; the arrangements farthest from the solved
-// one are scored and the best is proven with the optimal solver.
+// Makes one level by reverse search: a compact room from small wall pieces, targets in it, then
+// the boxes pulled away from the targets breadth-first. Among the arrangements found, the one
+// whose best solution strays farthest from pushing each box straight home, and turns most often
+// from one box to another, is chosen; floor that its solution never enters becomes wall, and the
+// optimal solver proves the result.
 
 #include <cstdint>
 #include <string>
 
+#include "solver/levelstats.h"
 #include "store/uglobal.h"
 
 struct TGenerateParams {
@@ -14,9 +17,15 @@ struct TGenerateParams {
   int Boxes = 3;
   int Walled = 0;  // 0: any piece; 1: no open pieces; 2: only pieces of three walls or more
   bool TargetsTogether = false;         // targets side by side in one store room, not strewn about
+  int MinRoom = 0, MaxRoom = 10'000;    // floor cells of the room before any is walled up
   int MinPushes = 1, MaxPushes = 1000;  // the optimal push count the level must need
-  uint32_t PullStates = 200'000;        // cap on the arrangements the reverse search keeps
-  uint64_t ProofStates = 500'000;       // cap on the states of the optimal proof
+  // The pushes of the arrangement beyond the cheapest matching of boxes to targets by lone push
+  // distance must reach this; that is never less than the level's detour, so a level below it
+  // is turned down before it costs a proof.
+  int MinDetour = 0;
+  int MaxBoxesOnTarget = 1;        // boxes that may start on a target
+  uint32_t PullStates = 200'000;   // cap on the arrangements the reverse search keeps
+  uint64_t ProofStates = 500'000;  // cap on the states of the optimal proof
 };
 
 struct TGenerated {
@@ -24,11 +33,13 @@ struct TGenerated {
   std::string Why;  // why no level came out, for the log
   TLevel Level;     // cells only; the texts are left to the caller
   std::string Solution;
-  int Pushes = 0, Moves = 0, BoxChanges = 0, BoxLines = 0;
+  int Pushes = 0, Moves = 0;
   int Farthest = 0;         // depth of the reverse search's last layer
   uint32_t PullStates = 0;  // arrangements the reverse search kept
+  int WalledUp = 0;         // floor cells the solution never entered, now wall
   uint64_t ProofStates = 0;
   double ProofSeconds = 0;  // for the log only: nothing depends on time
+  TLevelStats Stats;        // of the level and its proven solution
 };
 
 // Everything follows from the seed and the parameters; the same input gives the same level.
