@@ -148,6 +148,7 @@ bool CurveHolds(const std::vector<TMade>& made) {
                "collection              boxes density pushes detour extra perline unused     "
                "bfs   proof\n");
   bool holds = true;
+  double previousProof = 0;
   auto miss = [&holds](int c, const char* what) {
     std::fprintf(stderr, "cratefold-generate: collection %d misses: %s\n", c + 1, what);
     holds = false;
@@ -183,6 +184,10 @@ bool CurveHolds(const std::vector<TMade>& made) {
       miss(c, "the end's boxes, detours and box changes");
     }
     if (c == Collections - 1 && Median(bfs) <= 65'000) miss(c, "the last one's effort");
+    // Difficulty rises: the breadth-first effort by the tiers' ranges, the solver's with at
+    // most small dips.
+    if (c > 0 && Median(proof) < previousProof * 0.7) miss(c, "a rise of the solver's states");
+    previousProof = Median(proof);
   }
   return holds;
 }
@@ -259,7 +264,16 @@ int main(int argc, char** argv) {
           if (!m.Level.Made) continue;
           m.Level.Why = Unsuited(m.Tier, m.Level);
           // Only a level that may stay is worth its breadth-first count.
-          if (m.Level.Why.empty()) m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
+          if (!m.Level.Why.empty()) continue;
+          m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
+          // The optimal solver's states should rise with the collections as well. They run
+          // from a half to a sixteenth of the breadth-first ones in most levels; outside that
+          // band a level would be much easier or harder for the solver than its neighbours.
+          const uint64_t proof = m.Level.ProofStates, plain = m.Effort.States;
+          const bool capped = m.Effort.End == TBreadthFirstEnd::capped;
+          if (plain >= LowestEffort(1) && (proof * 16 < plain || (!capped && proof * 2 > plain))) {
+            m.Level.Why = "the solver's effort is out of line";
+          }
         }
       });
     }
