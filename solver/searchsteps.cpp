@@ -47,3 +47,25 @@ TBoxMove MovedBox(const TBoard& board, const uint16_t* before, const uint16_t* a
   while (move.Direction < 4 && board.Next[move.From][move.Direction] != move.To) ++move.Direction;
   return move;
 }
+
+bool AppendWalk(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start, TCell goal,
+                std::string& out) {
+  std::vector<int8_t> cameBy(board.CellCount, -1);
+  std::vector<TCell> queue{start};
+  cameBy[start] = 4;
+  for (std::size_t i = 0; i < queue.size() && cameBy[goal] < 0; ++i) {
+    for (int d = 0; d < 4; ++d) {
+      const TCell next = board.Next[queue[i]][d];
+      if (next == NoCell || occupied[next] || cameBy[next] >= 0) continue;
+      cameBy[next] = static_cast<int8_t>(d);
+      queue.push_back(next);
+    }
+  }
+  if (cameBy[goal] < 0) return false;
+  std::string steps;
+  for (TCell cell = goal; cell != start; cell = board.Next[cell][cameBy[cell] ^ 2]) {
+    steps.push_back(MoveLetters[cameBy[cell]]);
+  }
+  out.append(steps.rbegin(), steps.rend());
+  return true;
+}

@@ -6,6 +6,7 @@
 // Kept in one place so that the two searches can never come to disagree about what a state is.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "solver/board.h"
@@ -60,3 +61,8 @@ struct TBoxMove {
 // The box that stands in before but not in after, and the cell it came to, for two sorted box
 // lists of count boxes that differ by one push or pull.
 TBoxMove MovedBox(const TBoard& board, const uint16_t* before, const uint16_t* after, int count);
+
+// Walks the pusher from start to goal round the occupied cells by a shortest path, trying the
+// directions in LURD order, and appends the steps to out; false when goal is out of reach.
+bool AppendWalk(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start, TCell goal,
+                std::string& out);

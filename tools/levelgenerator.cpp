@@ -220,32 +220,19 @@ std::string ChainSolution(const TPullSearch& search, uint32_t i, TCell pusher,
   for (int j = 0; j < search.Boxes; ++j) occupied[start[j]] = used[start[j]] = 1;
   used[pusher] = 1;
   std::string solution;
-  std::vector<int8_t> cameBy(board.CellCount);
-  std::vector<TCell> queue;
   for (uint32_t s = i; search.Parent[s] != UINT32_MAX; s = search.Parent[s]) {
     const TBoxMove move =
         MovedBox(board, search.Store.State(s), search.Store.State(search.Parent[s]), search.Boxes);
     if (move.Direction == 4) return "";
     const TCell behind = board.Next[move.From][move.Direction ^ 2];
-    if (behind == NoCell) return "";
-    std::fill(cameBy.begin(), cameBy.end(), -1);
-    queue.assign(1, pusher);
-    cameBy[pusher] = 4;
-    for (std::size_t k = 0; k < queue.size() && cameBy[behind] < 0; ++k) {
-      for (int d = 0; d < 4; ++d) {
-        const TCell next = board.Next[queue[k]][d];
-        if (next == NoCell || occupied[next] || cameBy[next] >= 0) continue;
-        cameBy[next] = static_cast<int8_t>(d);
-        queue.push_back(next);
-      }
+    const std::size_t walkStart = solution.size();
+    if (behind == NoCell || !AppendWalk(board, occupied, pusher, behind, solution)) return "";
+    for (std::size_t k = walkStart; k < solution.size(); ++k) {
+      int d = 0;
+      while (MoveLetters[d] != solution[k]) ++d;
+      pusher = board.Next[pusher][d];
+      used[pusher] = 1;
     }
-    if (cameBy[behind] < 0) return "";
-    std::string walk;
-    for (TCell cell = behind; cell != pusher; cell = board.Next[cell][cameBy[cell] ^ 2]) {
-      walk.push_back(MoveLetters[cameBy[cell]]);
-      used[cell] = 1;
-    }
-    solution.append(walk.rbegin(), walk.rend());
     solution.push_back(PushLetters[move.Direction]);
     occupied[move.From] = 0;
     occupied[move.To] = used[move.To] = 1;
