@@ -1,10 +1,13 @@
 // cratefold-generate: builds the built-in level database and its solutions from a seed.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <string>
@@ -112,12 +115,8 @@ std::string Unsuited(int tier, const TGenerated& made) {
   if (made.Level.Width > 27 || made.Level.Height > 18) return "too large";
   if (detour < 0) return "no lone matching";
   if (tier == 0) return boxes > 3 || s.Pushes > 12 ? "too much for a start" : "";
+  // At most one box on a target at the start holds for every level: GenerateLevel keeps to it.
   if (tier >= 2) {
-    int onTarget = 0;
-    for (int32_t x = 0; x < made.Level.Width; ++x) {
-      for (int32_t y = 0; y < made.Level.Height; ++y) onTarget += made.Level.Cells[x][y] == '*';
-    }
-    if (onTarget > 1) return "boxes on targets";
     if (detour < 4) return "boxes walk straight home";
     if (s.UnusedShare() > 0.3) return "unused floor";
     if (s.PushesPerLine() > 2.5) return "long lines";
@@ -127,6 +126,15 @@ std::string Unsuited(int tier, const TGenerated& made) {
     return "too simple for the end";
   }
   return "";
+}
+
+// Whether the file can be put in place: its folder takes new files, and a file already there may
+// be written. The files are written only when every level is made, many minutes on.
+bool CanReplace(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return false;
+  return access(file.c_str(), F_OK) != 0 || access(file.c_str(), W_OK) == 0;
 }
 
 bool ParseNumber(std::string_view text, uint64_t& value) {
@@ -226,6 +234,12 @@ int main(int argc, char** argv) {
     std::cerr << "cratefold-generate: --seed, --date, --database and --solutions are needed\n"
               << Usage;
     return 2;
+  }
+  for (const std::string& path : {databasePath, solutionsPath}) {
+    if (!CanReplace(path)) {
+      std::cerr << "cratefold-generate: cannot write " << path << '\n';
+      return 1;
+    }
   }
 
   const auto started = std::chrono::steady_clock::now();

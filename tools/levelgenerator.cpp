@@ -208,38 +208,37 @@ TRoomRows TrimOutside(TRoomRows grid) {
   return cut;
 }
 
-// The pushes from state i back to the solved arrangement, as the pusher plays them: a shortest
+// Plays the pushes from state i back to the solved arrangement as the pusher would: a shortest
 // walk round the boxes to the side of each box, then the push. Marks every cell that the pusher
-// or a box stands on in used, and every cell a box leaves in left. Empty when a walk is
+// or a box stands on in used, and every cell a box leaves in left. False when a walk is
 // impossible, which a pull undone never makes.
-std::string ChainSolution(const TPullSearch& search, uint32_t i, TCell pusher,
-                          std::vector<uint8_t>& used, std::vector<uint8_t>& left) {
+bool WalkChain(const TPullSearch& search, uint32_t i, TCell pusher, std::vector<uint8_t>& used,
+               std::vector<uint8_t>& left) {
   const TBoard& board = search.Board;
   std::vector<uint8_t> occupied(board.CellCount, 0);
   const uint16_t* start = search.Store.State(i);
   for (int j = 0; j < search.Boxes; ++j) occupied[start[j]] = used[start[j]] = 1;
   used[pusher] = 1;
-  std::string solution;
+  std::string walk;
   for (uint32_t s = i; search.Parent[s] != UINT32_MAX; s = search.Parent[s]) {
     const TBoxMove move =
         MovedBox(board, search.Store.State(s), search.Store.State(search.Parent[s]), search.Boxes);
-    if (move.Direction == 4) return "";
+    if (move.Direction == 4) return false;
     const TCell behind = board.Next[move.From][move.Direction ^ 2];
-    const std::size_t walkStart = solution.size();
-    if (behind == NoCell || !AppendWalk(board, occupied, pusher, behind, solution)) return "";
-    for (std::size_t k = walkStart; k < solution.size(); ++k) {
+    walk.clear();
+    if (behind == NoCell || !AppendWalk(board, occupied, pusher, behind, walk)) return false;
+    for (const char step : walk) {
       int d = 0;
-      while (MoveLetters[d] != solution[k]) ++d;
+      while (MoveLetters[d] != step) ++d;
       pusher = board.Next[pusher][d];
       used[pusher] = 1;
     }
-    solution.push_back(PushLetters[move.Direction]);
     occupied[move.From] = 0;
     occupied[move.To] = used[move.To] = 1;
     left[move.From] = 1;
     pusher = move.From;
   }
-  return solution;
+  return true;
 }
 }  // namespace
 
@@ -310,8 +309,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     return out;
   }
   const TPullSearch search(board, params.PullStates);
-  out.Farthest = search.Depths() - 1;
-  out.PullStates = search.Store.Size();
+  const int farthest = search.Depths() - 1;
 
   // Every arrangement in reach of the push range is a candidate. A first, cheap score: the
   // pushes it needs beyond the lone-box matching (the detour it can have at most), then its
@@ -323,7 +321,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     int Depth;
   };
   std::vector<TCandidate> candidates;
-  const int deepest = std::min(search.Depths() - 1, params.MaxPushes);
+  const int deepest = std::min(farthest, params.MaxPushes);
   for (int depth = std::max(params.MinPushes, 1); depth <= deepest; ++depth) {
     for (uint32_t i = search.LayerStart[depth]; i < search.LayerStart[depth + 1]; ++i) {
       const uint16_t* state = search.Store.State(i);
@@ -336,7 +334,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     }
   }
   if (candidates.empty()) {
-    out.Why = "no arrangement in range (farthest " + std::to_string(out.Farthest) + ")";
+    out.Why = "no arrangement in range (farthest " + std::to_string(farthest) + ")";
     return out;
   }
   const std::size_t keep = std::min<std::size_t>(48, candidates.size());
@@ -381,7 +379,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   // A box that never leaves its target is no more than wall to that solution either, and would
   // stand walled in: it goes with its target.
   std::vector<uint8_t> used(board.CellCount, 0), left(board.CellCount, 0);
-  if (ChainSolution(search, chosen.Index, pusher, used, left).empty()) {
+  if (!WalkChain(search, chosen.Index, pusher, used, left)) {
     out.Why = "the reverse search's solution could not be walked";
     return out;
   }
@@ -389,9 +387,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     if (!left[state[j]]) used[state[j]] = 0;
   }
   for (int c = 0; c < board.CellCount; ++c) {
-    if (used[c]) continue;
-    rows[board.CellY[c]][board.CellX[c]] = '#';
-    ++out.WalledUp;
+    if (!used[c]) rows[board.CellY[c]][board.CellX[c]] = '#';
   }
   out.Level = LevelFromRows(TrimOutside(rows));
 

@@ -34,9 +34,6 @@ struct TGenerated {
   TLevel Level;     // cells only; the texts are left to the caller
   std::string Solution;
   int Pushes = 0, Moves = 0;
-  int Farthest = 0;         // depth of the reverse search's last layer
-  uint32_t PullStates = 0;  // arrangements the reverse search kept
-  int WalledUp = 0;         // floor cells the solution never entered, now wall
   uint64_t ProofStates = 0;
   double ProofSeconds = 0;  // for the log only: nothing depends on time
   TLevelStats Stats;        // of the level and its proven solution
