@@ -18,22 +18,44 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# The server picks a free display and writes its number; large enough for 640 x 480 at twice.
+# The server picks a free display and writes its number; large enough for 640 x 480 at twice. A
+# first start on a cold machine can take seconds, so each wait below allows thirty.
 Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "run-on-x: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-DISPLAY=":$(cat "$work/display")"
+say_logs() {
+  for log in xvfb openbox; do
+    [ -s "$work/$log.log" ] && { echo "== $log said:"; cat "$work/$log.log"; } >&2
+  done
+}
+for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "run-on-x: Xvfb did not start" >&2; say_logs; exit 1; }
+DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# Only a server that answers gets a window manager: one started too early gives up at once.
+for _ in $(seq 600); do
+  xprop -root -len 0 >/dev/null 2>&1 && break
+  kill -0 "$server" 2>/dev/null || break
   sleep 0.05
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
-  { echo "run-on-x: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+xprop -root -len 0 >/dev/null 2>&1 ||
+  { echo "run-on-x: the X server on $DISPLAY does not answer" >&2; say_logs; exit 1; }
+
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for _ in 1 2 3; do
+  openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 200); do
+    managed && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+  done
+  managed && break
+  kill "$wm" 2>/dev/null
+  wait "$wm" 2>/dev/null
+  wm=""
+done
+managed || { echo "run-on-x: openbox did not start" >&2; say_logs; exit 1; }
 
 # Under the sanitizers, LeakSanitizer reports the one buffer libdbus keeps to the end.
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
@@ -44,8 +66,5 @@ for factor in 1 1.25 1.5 2; do
   echo "== QT_SCALE_FACTOR=$factor"
   QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$factor "$program" || status=1
 done
-if [ $status -ne 0 ] && [ -s "$work/openbox.log" ]; then
-  echo "== openbox said:"
-  cat "$work/openbox.log"
-fi
+[ $status -ne 0 ] && say_logs
 exit $status
