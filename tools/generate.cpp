@@ -178,24 +178,28 @@ bool CurveHolds(const std::vector<TMade>& made) {
       if (s.Density() < 0.05) miss(c, "a level under 0.05 boxes per cell");
       if (c >= 2 && s.UnusedShare() > 0.35) miss(c, "a level with over 0.35 unused floor");
     }
+    const double boxesMedian = Median(boxes), densityMedian = Median(density);
+    const double pushesMedian = Median(pushes), detourMedian = Median(detour);
+    const double extraMedian = Median(extra), perlineMedian = Median(perline);
+    const double unusedMedian = Median(unused), bfsMedian = Median(bfs),
+                 proofMedian = Median(proof);
     std::fprintf(stderr, "%2d %-18s %8.1f %7.3f %6.1f %6.1f %5.1f %7.2f %6.2f %7.0f %7.0f\n", c + 1,
-                 CollectionName(c).c_str(), Median(boxes), Median(density), Median(pushes),
-                 Median(detour), Median(extra), Median(perline), Median(unused), Median(bfs),
-                 Median(proof));
-    if (Median(density) < 0.08) miss(c, "density");
-    if (c == 0 && (Median(boxes) > 3 || Median(pushes) > 12)) miss(c, "a gentle start");
-    if (c >= 2 && (Median(unused) > 0.15 || Median(perline) > 2.2)) miss(c, "compact play");
-    if (c >= 10 && c < 20 && (Median(boxes) < 4 || Median(detour) < 4 || Median(extra) < 4)) {
+                 CollectionName(c).c_str(), boxesMedian, densityMedian, pushesMedian, detourMedian,
+                 extraMedian, perlineMedian, unusedMedian, bfsMedian, proofMedian);
+    if (densityMedian < 0.08) miss(c, "density");
+    if (c == 0 && (boxesMedian > 3 || pushesMedian > 12)) miss(c, "a gentle start");
+    if (c >= 2 && (unusedMedian > 0.15 || perlineMedian > 2.2)) miss(c, "compact play");
+    if (c >= 10 && c < 20 && (boxesMedian < 4 || detourMedian < 4 || extraMedian < 4)) {
       miss(c, "the middle's boxes, detours and box changes");
     }
-    if (c >= 20 && (Median(boxes) < 5 || Median(detour) < 10 || Median(extra) < 6)) {
+    if (c >= 20 && (boxesMedian < 5 || detourMedian < 10 || extraMedian < 6)) {
       miss(c, "the end's boxes, detours and box changes");
     }
-    if (c == Collections - 1 && Median(bfs) <= 65'000) miss(c, "the last one's effort");
+    if (c == Collections - 1 && bfsMedian <= 65'000) miss(c, "the last one's effort");
     // Difficulty rises: the breadth-first effort by the tiers' ranges, the solver's with at
     // most small dips.
-    if (c > 0 && Median(proof) < previousProof * 0.7) miss(c, "a rise of the solver's states");
-    previousProof = Median(proof);
+    if (c > 0 && proofMedian < previousProof * 0.7) miss(c, "a rise of the solver's states");
+    previousProof = proofMedian;
   }
   return holds;
 }

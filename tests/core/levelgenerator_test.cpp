@@ -57,10 +57,10 @@ TEST(LevelGenerator, MadeLevelsAreReproducibleProvenAndCutToTheirWalls) {
       EXPECT_EQ(WinFault(RowsOf(level.Level), level.Solution), "");
 
       const TLevelStats& stats = level.Stats;
+      const std::vector<std::string> rows = RowsOf(level.Level);
       // Every box stands in the pusher's room: none is walled in.
-      const std::vector<std::string> shown = RowsOf(level.Level);
       int boxes = 0;
-      for (const std::string& row : shown)
+      for (const std::string& row : rows)
         boxes += std::count_if(row.begin(), row.end(), [](char x) { return x == '$' || x == '*'; });
       EXPECT_EQ(stats.Boxes, boxes);
       EXPECT_LE(stats.Boxes, c.Boxes);
@@ -68,7 +68,6 @@ TEST(LevelGenerator, MadeLevelsAreReproducibleProvenAndCutToTheirWalls) {
       EXPECT_EQ(stats.Pushes, level.Pushes);
       EXPECT_EQ(stats.Moves, level.Moves);
       EXPECT_LE(stats.Room, params.MaxRoom);
-      const std::vector<std::string> rows = RowsOf(level.Level);
       int onTarget = 0;
       for (const std::string& row : rows) onTarget += std::count(row.begin(), row.end(), '*');
       EXPECT_LE(onTarget, params.MaxBoxesOnTarget);
