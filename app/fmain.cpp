@@ -116,7 +116,7 @@ void OpenExtraInfosWindow(QObject* owner) { OpenChild(FRMExtraInfos, owner); }
 void OpenAboutWindow(QObject* owner) { OpenChild(FRMAbout, owner); }
 
 void NewLevel() {
-  AddNewLevel();
+  if (!AddNewLevel()) return;
   OpenEditorWindow(FRMMain);
   RefreshViews();
   Platform().ShowMessage("You now work on a new level.\r\nDon't forget to save your changes.");

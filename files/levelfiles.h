@@ -8,34 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "store/levelbudget.h"
 #include "store/uglobal.h"
 
-// No level read from a file may hold more cells than this; a file that asks for more fails
-// like an unreadable one instead of exhausting memory.
-// Fuzz builds set a lower ceiling: the same checks then run on inputs of a few kilobytes, and no
-// input can make one execution build millions of cells, which had slowed the long fuzz runs to a
-// few hundred executions a second.
-#ifdef CRATEFOLD_FUZZ_MAX_LEVEL_CELLS
-inline constexpr int64_t MaxLevelCells = CRATEFOLD_FUZZ_MAX_LEVEL_CELLS;
-#else
-inline constexpr int64_t MaxLevelCells = 16'777'216;
-#endif
-// What one database read may build: its levels' cells and texts, and a constant per level
-// (LevelCost). A fixed bound, not one in proportion to the file: a file the program saved from a
-// database within it always opens again, whatever its size.
-inline constexpr int64_t MaxDatabaseBytes = 64 * MaxLevelCells / 4;  // 2^28: a quarter gigabyte
 // The largest file read. A database within MaxDatabaseBytes writes at most three bytes for each
 // byte it costs (a cell, or a row's line end), so every file it was saved to is below this.
 inline constexpr int64_t MaxFileBytes = 3 * MaxDatabaseBytes;
-
-// What a level costs the database in memory, as MaxDatabaseBytes counts it.
-int64_t LevelCost(const TLevel& level);
 
 // Appends one level read from a block of lines (map rows hold '#', field lines '=', everything
 // else is ignored) and selects level 0 when nothing was selected. Never rejects a block. A block
 // whose grid would exceed MaxLevelCells gets no grid at all; the file readers refuse such
 // files before they get here.
 void AddLevelFromLines(const std::vector<std::string>& lines);
+// Appends a level and selects level 0 when nothing was selected; the one way the readers add.
+void AppendLevel(TLevel level);
 // The number of cells the grid of this block would have.
 int64_t BlockCellCount(const std::vector<std::string>& lines);
 
@@ -57,20 +43,23 @@ std::string DatabaseText();
 std::vector<std::string> XsbLines(const TLevel& level);
 // The same lines as one text: JoinLines(XsbLines(level)) without the list.
 std::string XsbText(const TLevel& level);
-// Appends one level read from an XSB text, every ':' taken as '='.
+// Appends one level read from an XSB text; a field line's first ':' or '=' ends its key.
 void ReadXsbText(std::string_view text);
 
 // The data step of Level > New: appends the template level (a 7 x 7 walled room with the pusher
-// in its middle) and selects it. No refresh; the frame opens the Editor and refreshes.
-void AddNewLevel();
+// in its middle) and selects it. No refresh; the frame opens the Editor and refreshes. When the
+// database has no room left for it, shows the error box, changes nothing and answers false.
+bool AddNewLevel();
 
 void LoadDefaultDatabase();    // replaces the database; no refresh
 void ReloadDefaultDatabase();  // after a confirmation, LoadDefaultDatabase then RefreshViews
-// File > Open. The whole file is read first: a file that cannot be read leaves the database,
-// the selection and the windows as they were and shows the error box naming the file.
+// File > Open. The whole file is read first: a file that cannot be read, whose levels would pass
+// the budget, or that is not empty and yet holds no level, leaves the database, the selection and
+// the windows as they were and shows the error box naming the file.
 void OpenDatabase();
 // File > Save. Writes beside the target and renames over it, so a failed write leaves any
 // earlier file whole.
 void SaveDatabase();
+// Level > Import: one level per file, appended while they stay within the budget.
 void ImportXsbLevels();
 void ExportXsbLevel();

@@ -1,6 +1,7 @@
 #include "files/leveltexts.h"
 
 #include "files/textlines.h"
+#include "store/levelbudget.h"
 
 namespace {
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -14,11 +15,16 @@ bool KeyMatches(std::string_view key, std::string_view wanted) {
 }
 }  // namespace
 
-std::string* LevelTextFor(TLevel& level, std::string_view key) {
-  for (const TLevelText& text : LevelTexts) {
-    if (KeyMatches(key, text.Key)) return &(level.*text.Member);
+int LevelTextIndex(std::string_view key) {
+  for (std::size_t i = 0; i < LevelTextCount; ++i) {
+    if (KeyMatches(key, LevelTexts[i].Key)) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
+}
+
+std::string* LevelTextFor(TLevel& level, std::string_view key) {
+  const int text = LevelTextIndex(key);
+  return text < 0 ? nullptr : &(level.*LevelTexts[static_cast<std::size_t>(text)].Member);
 }
 
 void TrimLevelTexts(TLevel& level) {
@@ -36,6 +42,15 @@ TLevelTextValues SelectedLevelTexts() {
 bool StoreSelectedLevelTexts(const TLevelTextValues& texts) {
   if (!IsLevelSelected()) return false;
   TLevel& level = Levels[CurrentLevel];
-  for (std::size_t i = 0; i < LevelTextCount; ++i) level.*LevelTexts[i].Member = Trim(texts[i]);
+  TLevelTextValues trimmed;
+  int64_t growth = -LevelTextCost(level);
+  for (std::size_t i = 0; i < LevelTextCount; ++i) {
+    trimmed[i] = Trim(texts[i]);
+    growth += static_cast<int64_t>(trimmed[i].size());
+  }
+  // Texts count against the database's budget like cells do.
+  if (!DatabaseCanGrow(growth)) return false;
+  for (std::size_t i = 0; i < LevelTextCount; ++i)
+    level.*LevelTexts[i].Member = std::move(trimmed[i]);
   return true;
 }

@@ -28,6 +28,8 @@ inline constexpr std::array<TLevelText, LevelTextCount> LevelTexts{{
 // The text whose key matches `key` as the readers match keys (a..z taken as A..Z, nothing else
 // folded), or nullptr when no text has that key.
 std::string* LevelTextFor(TLevel& level, std::string_view key);
+// The index in LevelTexts of the text with that key, matched the same way, or -1.
+int LevelTextIndex(std::string_view key);
 
 // Export writes what the level holds, so its texts are trimmed first.
 void TrimLevelTexts(TLevel& level);
@@ -36,5 +38,5 @@ using TLevelTextValues = std::array<std::string, LevelTextCount>;
 // The selected level's texts, trimmed; all empty when no level is selected.
 TLevelTextValues SelectedLevelTexts();
 // Stores the texts, trimmed, into the selected level; false (nothing stored) when no level is
-// selected.
+// selected or the longer texts would take the database past its budget.
 bool StoreSelectedLevelTexts(const TLevelTextValues& texts);

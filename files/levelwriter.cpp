@@ -27,23 +27,27 @@ uint64_t LoadWord(const char* from) {
   return word;
 }
 
-// Whether any of the eight bytes is a CR or an LF, without looking at them one by one.
-bool HasLineBreak(uint64_t word) {
+// A CR or LF would end a text's line early, and a '#' would make its line a map row when the file
+// is read again: the writers put a blank in their place.
+bool IsUnwritable(char c) { return c == '\r' || c == '\n' || c == '#'; }
+
+// Whether any of the eight bytes is a CR, an LF or a '#', without looking at them one by one.
+bool HasUnwritable(uint64_t word) {
   constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-  const uint64_t cr = word ^ (ones * '\r'), lf = word ^ (ones * '\n');
-  return ((((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs) != 0;
+  const uint64_t cr = word ^ (ones * '\r'), lf = word ^ (ones * '\n'), hash = word ^ (ones * '#');
+  return ((((cr - ones) & ~cr) | ((lf - ones) & ~lf) | ((hash - ones) & ~hash)) & highs) != 0;
 }
 
 // Most keys and values are a few dozen bytes, too short for memcpy's call to pay; they are
 // copied eight bytes at a time (the last word overlapping the one before it) and checked for
-// line breaks on the way.
-char* CopyText(std::string_view text, char* to, bool& lineBreak) {
+// unwritable bytes on the way.
+char* CopyText(std::string_view text, char* to, bool& unwritable) {
   const char* from = text.data();
   const std::size_t size = text.size();
   if (size < sizeof(uint64_t)) {
     for (std::size_t i = 0; i < size; ++i) {
       to[i] = from[i];
-      lineBreak |= from[i] == '\r' || from[i] == '\n';
+      unwritable |= IsUnwritable(from[i]);
     }
     return to + size;
   }
@@ -52,14 +56,14 @@ char* CopyText(std::string_view text, char* to, bool& lineBreak) {
   for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
     const uint64_t word = LoadWord(from + i);
     std::memcpy(to + i, &word, sizeof word);
-    found |= HasLineBreak(word);
+    found |= HasUnwritable(word);
   }
   if (i < size) {
     const uint64_t word = LoadWord(from + size - sizeof(uint64_t));
     std::memcpy(to + size - sizeof(uint64_t), &word, sizeof word);
-    found |= HasLineBreak(word);
+    found |= HasUnwritable(word);
   }
-  lineBreak |= found;
+  unwritable |= found;
   return to + size;
 }
 
@@ -79,12 +83,10 @@ void TTextOut::TextLine(const TLinePrefix& prefix, std::string_view value) {
   char* at = Data.get() + Size;
   std::memcpy(at, prefix.Bytes.data(), prefix.Bytes.size());
   at += prefix.Size;
-  bool lineBreak = false;
+  bool unwritable = false;
   char* const text = at;
-  at = CopyText(value, at, lineBreak);
-  if (lineBreak)
-    std::replace_if(
-        text, at, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  at = CopyText(value, at, unwritable);
+  if (unwritable) std::replace_if(text, at, IsUnwritable, ' ');
   Size = static_cast<std::size_t>(EndLine(at) - Data.get());
 }
 
@@ -161,4 +163,20 @@ void WriteXsbLevel(const TLevel& level, TTextOut& out) {
     const std::string& value = level.*LevelTexts[i].Member;
     if (!value.empty()) out.TextLine(kXsbPrefixes[i], value);
   }
+}
+
+TTextOut WriteDatabaseBytes(std::span<const TLevel> levels) {
+  std::size_t size = 0;
+  for (const TLevel& level : levels) size += WrittenSizeBound(level, kOpenTag.size() + 2);
+  TTextOut text;
+  text.MakeRoom(size);
+  for (const TLevel& level : levels) WriteDatabaseLevel(level, text);
+  return text;
+}
+
+TTextOut WriteXsbBytes(const TLevel& level) {
+  TTextOut text;
+  text.MakeRoom(WrittenSizeBound(level, 0));
+  WriteXsbLevel(level, text);
+  return text;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "store/uglobal.h"
@@ -40,8 +41,9 @@ class TTextOut {
   void MakeRoom(std::size_t bytes);
   // A line, then CR LF.
   void Line(std::string_view line);
-  // The prefix and the value as one line. A CR or LF in the value is written as a blank, so
-  // that a text can neither end its line early nor start a tag of its own.
+  // The prefix and the value as one line. A CR, an LF or a '#' in the value is written as a
+  // blank, so that a text can neither end its line early, start a tag of its own, nor come back
+  // as a map row.
   void TextLine(const TLinePrefix& prefix, std::string_view value);
   // The rows of the grid, each with its trailing blanks cut; `blankRows` says whether a row left
   // empty is written.
@@ -62,3 +64,7 @@ void WriteDatabaseLevel(const TLevel& level, TTextOut& out);
 // One XSB file: every row, blank ones too, then the non-empty texts as "Key: value". Room must
 // have been made for it.
 void WriteXsbLevel(const TLevel& level, TTextOut& out);
+
+// Every level's database form, and one level's XSB form, each in one buffer made once for it.
+TTextOut WriteDatabaseBytes(std::span<const TLevel> levels);
+TTextOut WriteXsbBytes(const TLevel& level);

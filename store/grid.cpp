@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "store/levelbudget.h"
 #include "store/ufunctions.h"
 #include "store/uglobal.h"
 
@@ -25,11 +26,18 @@ bool ColumnEmpty(const TLevel& level, int32_t x) {
   return std::all_of(column.begin(), column.end(), [](char c) { return c == ' '; });
 }
 
-// The one place where Width and Height change, so that the grid always has their size.
-void Reshape(TLevel& level, int32_t width, int32_t height) {
+// The one place where Width and Height change, so that the grid always has their size. A grid
+// that would pass the cell limit of a level, or take the database past its budget, is refused and
+// nothing changes: a level the program holds must always save into a file it opens again.
+bool Reshape(TLevel& level, int32_t width, int32_t height) {
+  const int64_t before = int64_t{level.Cells.Columns()} * level.Cells.Rows();
+  const int64_t after = int64_t{std::max(width, 0)} * std::max(height, 0);
+  if (after > before && (!FitsLevelCells(width, height) || !DatabaseCanGrow(after - before)))
+    return false;
   level.Cells.Resize(width, height, ' ');
   level.Width = width;
   level.Height = height;
+  return true;
 }
 
 bool RowEmpty(const TLevel& level, int32_t y) {
@@ -74,12 +82,18 @@ bool IsBottomRowEmpty() {
   return !level || RowEmpty(*level, level->Height - 1);
 }
 
+namespace {
+bool Grow(TLevel& level, int32_t columns, int32_t rows) {
+  return Reshape(level, level.Width + columns, level.Height + rows);
+}
+}  // namespace
+
 void AddRow() {
-  if (TLevel* level = Selected()) Reshape(*level, level->Width, level->Height + 1);
+  if (TLevel* level = Selected()) Grow(*level, 0, 1);
 }
 
 void AddColumn() {
-  if (TLevel* level = Selected()) Reshape(*level, level->Width + 1, level->Height);
+  if (TLevel* level = Selected()) Grow(*level, 1, 0);
 }
 
 void RemoveRow() {
@@ -100,7 +114,7 @@ void ShiftLeft() {
   TLevel* level = Selected();
   if (!level || !HasCells(*level)) return;
   if (!IsLeftColumnEmpty()) {
-    AddColumn();
+    Grow(*level, 1, 0);
     return;
   }
   const std::span<char> cells = level->Cells.All();
@@ -112,7 +126,8 @@ void ShiftLeft() {
 void ShiftRight() {
   TLevel* level = Selected();
   if (!level || !HasCells(*level)) return;
-  if (!IsRightColumnEmpty()) AddColumn();
+  // Without room to grow, moving would push the right column off the grid: nothing moves.
+  if (!IsRightColumnEmpty() && !Grow(*level, 1, 0)) return;
   const std::span<char> cells = level->Cells.All();
   const auto height = static_cast<std::size_t>(level->Height);
   std::copy_backward(cells.begin(), cells.end() - height, cells.end());
@@ -123,7 +138,7 @@ void ShiftUp() {
   TLevel* level = Selected();
   if (!level || !HasCells(*level)) return;
   if (!IsTopRowEmpty()) {
-    AddRow();
+    Grow(*level, 0, 1);
     return;
   }
   const std::span<char> cells = level->Cells.All();
@@ -134,7 +149,7 @@ void ShiftUp() {
 void ShiftDown() {
   TLevel* level = Selected();
   if (!level || !HasCells(*level)) return;
-  if (!IsBottomRowEmpty()) AddRow();
+  if (!IsBottomRowEmpty() && !Grow(*level, 0, 1)) return;
   const std::span<char> cells = level->Cells.All();
   std::copy_backward(cells.begin(), cells.end() - 1, cells.end());
   for (int32_t x = 0; x < level->Width; ++x) level->Cells[x].front() = ' ';

@@ -44,7 +44,8 @@ const std::array<TField, LevelTextCount> Fields{{
 
 // Level texts are bytes, one Latin-1 character each: a character that has no byte (the euro
 // sign, say) is refused at the keyboard rather than silently stored as something else. A text is
-// one line: a pasted line break (CR LF, CR or LF) becomes one blank.
+// one line: a pasted line break (CR LF, CR or LF) becomes one blank. A '#' becomes a blank too: in
+// a saved file, a line holding '#' is a map row, so "Puzzle #3" would come back as a row of wall.
 class TLevelTextValidator : public QValidator {
  public:
   using QValidator::QValidator;
@@ -59,6 +60,7 @@ class TLevelTextValidator : public QValidator {
       input.replace(QLatin1Char('\n'), QLatin1Char(' '));
       position = std::max(0, position - static_cast<int>(before - input.size()));
     }
+    input.replace(QLatin1Char('#'), QLatin1Char(' '));
     return Acceptable;
   }
 };
@@ -137,8 +139,10 @@ void TFRMExtraInfos::LoadExtraInfos() {
 void TFRMExtraInfos::ApplyExtraInfos() {
   TLevelTextValues texts;
   for (std::size_t i = 0; i < LevelTextCount; ++i) texts[i] = ToBytes(Edits[i]->text());
+  // Refused (no level, or no room for longer texts): the boxes show what the level still holds.
   if (!StoreSelectedLevelTexts(texts)) {
-    for (QLineEdit* edit : Edits) edit->clear();
+    const TLevelTextValues kept = SelectedLevelTexts();
+    for (std::size_t i = 0; i < LevelTextCount; ++i) Edits[i]->setText(FromBytes(kept[i]));
   }
   PNLInfos->setEnabled(false);
 }

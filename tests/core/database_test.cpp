@@ -74,7 +74,7 @@ TEST(DatabaseText, WritesTheWrittenForm) {
   empty.Author = "Me";
   SetDatabase({a, empty});
   EXPECT_EQ(DatabaseLines(),
-            (Lines{"[LEVEL]", "  ####", "  #@$.#", "  .$", "Title=T#1", "AuthorPage=p", "[/LEVEL]",
+            (Lines{"[LEVEL]", "  ####", "  #@$.#", "  .$", "Title=T 1", "AuthorPage=p", "[/LEVEL]",
                    "[LEVEL]", "Author=Me", "[/LEVEL]"}));
   EXPECT_EQ(Levels[0].Title, "  T#1 ");  // writing works on copies
 }
@@ -89,9 +89,9 @@ TEST(DatabaseText, RoundTripLosesOnlyWhatTheFormatCannotHold) {
   ReadDatabaseText(JoinLines(DatabaseLines()));
   ASSERT_EQ(LevelCount, 2);
   // The all-floor row and the row without '#' are gone, right floor columns are gone, left ones
-  // stay, and the title holding '#' comes back as an extra row.
-  EXPECT_EQ(RowsOf(Levels[0]), (Lines{"  #####  ", "  #@ .#  ", "  #####  ", "       # "}));
-  EXPECT_EQ(Levels[0].Title, "");
+  // stay, and the title's '#' was written as a blank, so the map is the map.
+  EXPECT_EQ(RowsOf(Levels[0]), (Lines{"  #####", "  #@ .#", "  #####"}));
+  EXPECT_EQ(Levels[0].Title, "A B");
   EXPECT_EQ(Levels[0].Author, "Smith");
   EXPECT_EQ(Levels[1].Width, 0);
   EXPECT_EQ(Levels[1].Collection, "C");

@@ -44,13 +44,15 @@ class XsbFiles : public ::testing::Test {
 };
 }  // namespace
 
-TEST(XsbText, EveryColonIsReadAsAnEquals) {
+TEST(XsbText, AKeyEndsAtItsColonAndAValueKeepsItsOwn) {
   struct Case {
     const char* text;
     std::string title;
   };
   const Case cases[] = {
-      {"#\r\nTitle: 10:30\r\n", "10=30"},
+      {"#\r\nTitle: 10:30\r\n", "10:30"},
+      {"#\r\nTitle= 06:30 = x\r\n", "06:30 = x"},
+      {"#\r\nTitle: a=b\r\n", "a=b"},
       {"#\ntitle: x\n", "x"},
       {"#\rTITLE:x", "x"},
       {"#\nTitle : x\n", "x"},

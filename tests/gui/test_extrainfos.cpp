@@ -250,13 +250,15 @@ void TestExtraInfos::updateApplyStoresTrimmedTextsAndLeavesThePlayWindowUntilItR
 
 void TestExtraInfos::everyByteSurvivesShowingAndApplying() {
   TGuiSession session;
+  // Every byte but '#', which no text read from a file can hold (its line would be a map row).
   std::string everyByte;
-  for (int c = 33; c <= 255; ++c) everyByte += static_cast<char>(c);
+  for (int c = 33; c <= 255; ++c)
+    if (c != '#') everyByte += static_cast<char>(c);
   std::vector<std::string> texts(6, everyByte);
   texts[1] = " \x80\x81\x9F\xA0\xAD\xFF ";
   SetDatabase({LevelWithTexts(texts)});
   Trigger("MNUViewExtraInfos");
-  QCOMPARE(Edit("EDTTitle")->text().size(), qsizetype(223));
+  QCOMPARE(Edit("EDTTitle")->text().size(), qsizetype(222));
   QCOMPARE(EditTexts(), Shown(Trimmed(texts)));
 
   Click(Form(), "BTNUpdate");
@@ -283,15 +285,23 @@ void TestExtraInfos::longTextsAndPastedLineBreaks() {
   Click(Form(), "BTNApply");
   QCOMPARE(Levels[0].Title, longTitle);
 
-  // A paste of several lines is one line: each line break a blank, so no text can carry a tag
-  // into the file.
+  // A paste of several lines is one line: each line break and each '#' a blank, so no text can
+  // carry a tag or a map row into the file.
   Click(Form(), "BTNUpdate");
   QApplication::clipboard()->setText(QStringLiteral("Spiral\r\n[/LEVEL]\r\n[LEVEL]\n#####\r#@$.#"));
   Edit("EDTTitle")->selectAll();
   Edit("EDTTitle")->paste();
-  QCOMPARE(Edit("EDTTitle")->text(), QStringLiteral("Spiral [/LEVEL] [LEVEL] ##### #@$.#"));
+  QCOMPARE(Edit("EDTTitle")->text(), QStringLiteral("Spiral [/LEVEL] [LEVEL]        @$. "));
   Click(Form(), "BTNApply");
-  QCOMPARE(Levels[0].Title, std::string("Spiral [/LEVEL] [LEVEL] ##### #@$.#"));
+  QCOMPARE(Levels[0].Title, std::string("Spiral [/LEVEL] [LEVEL]        @$."));
+
+  // Typed, "Puzzle #3" is "Puzzle  3": saved and opened again it is still the title, not a row.
+  Click(Form(), "BTNUpdate");
+  Edit("EDTTitle")->clear();
+  TypeInto(Edit("EDTTitle"), QStringLiteral("Puzzle #3"));
+  QCOMPARE(Edit("EDTTitle")->text(), QStringLiteral("Puzzle  3"));
+  Click(Form(), "BTNApply");
+  QCOMPARE(Levels[0].Title, std::string("Puzzle  3"));
 }
 
 void TestExtraInfos::cancelThrowsEditsAway() {

@@ -412,7 +412,7 @@ class TMainWindowTest : public QObject {
     Trigger("MNULevelImport");
     QCOMPARE(LevelCount, 3);
     QCOMPARE(CurrentLevel, 1);
-    QCOMPARE(InfoLine(), QStringLiteral("Level: 2/3 - Title: 10=30"));
+    QCOMPARE(InfoLine(), QStringLiteral("Level: 2/3 - Title: 10:30"));
     QCOMPARE(Levels[2].Author, std::string("BOB"));
     // Cancelled: nothing changes.
     Trigger("MNULevelImport");
