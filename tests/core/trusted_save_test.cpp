@@ -7,11 +7,15 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "files/levelfiles.h"
 #include "tests/support/fakeplatform.h"
@@ -136,9 +140,13 @@ TEST(TrustedSave, EveryNameTheFileSystemAllowsCanBeSaved) {
 TEST(TrustedSave, RemovesWhatKilledSavesLeftAndNothingElse) {
   TempDir dir;
   SetDatabase({MakeLevel({"#@$.#"})});
-  // Left by a killed save; one still being written by a running save (it holds the lock); and
-  // files of the user's that only look alike.
+  // Left by a killed save an hour ago; one still being written by a running save (it holds the
+  // lock); one that a running save has only just made and not yet locked; and files of the
+  // user's that only look alike.
   WriteBytes(dir.Path / ".cratefold-0123abcd", "left over");
+  const timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir.Path / ".cratefold-0123abcd").c_str(), anHourAgo, 0), 0);
+  WriteBytes(dir.Path / ".cratefold-fedcba98", "just made");
   WriteBytes(dir.Path / ".cratefold-89abcdef", "being written");
   const int busy = open((dir.Path / ".cratefold-89abcdef").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(busy, 0);
@@ -149,6 +157,105 @@ TEST(TrustedSave, RemovesWhatKilledSavesLeftAndNothingElse) {
   close(busy);
   EXPECT_FALSE(fs::exists(dir.Path / ".cratefold-0123abcd"));
   EXPECT_TRUE(fs::exists(dir.Path / ".cratefold-89abcdef"));
+  EXPECT_EQ(ReadBytes(dir.Path / ".cratefold-fedcba98"), "just made");
   for (const char* name : {".cratefold-notmine", ".cratefold-0123abcd0", "cratefold-0123abcd"})
     EXPECT_EQ(ReadBytes(dir.Path / name), "mine") << name;
+}
+
+// Saving through links: a dangling one creates the file it names and stays a link; in a sticky
+// folder that everyone may write into, root follows only a link of its own or of the folder's
+// owner, so a link planted there by another user cannot make a save replace a file elsewhere.
+TEST(TrustedSave, FollowsLinksAsTheKernelWouldAndKeepsThem) {
+  TempDir dir;
+  OpenToAll(dir.Path);
+  SetDatabase({MakeLevel({"#@$.#"})});
+  fs::create_directory(dir.Path / "levels");
+  fs::create_symlink("levels/new.lvc", dir.Path / "dangling.lvc");
+  ASSERT_EQ(SaveTo(dir.Path / "dangling.lvc"), "");
+  EXPECT_TRUE(fs::is_symlink(dir.Path / "dangling.lvc"));
+  EXPECT_EQ(ReadBytes(dir.Path / "levels" / "new.lvc"), DatabaseText());
+  // A chain of links, the last one relative to its own folder.
+  fs::create_symlink(dir.Path / "dangling.lvc", dir.Path / "levels" / "chain.lvc");
+  WriteBytes(dir.Path / "levels" / "new.lvc", "old");
+  ASSERT_EQ(SaveTo(dir.Path / "levels" / "chain.lvc"), "");
+  EXPECT_EQ(ReadBytes(dir.Path / "levels" / "new.lvc"), DatabaseText());
+  EXPECT_TRUE(fs::is_symlink(dir.Path / "levels" / "chain.lvc"));
+
+  if (geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
+  const fs::path shared = dir.Path / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const fs::path victim = dir.Path / "victim.lvc";
+  WriteBytes(victim, "root's own");
+  // Planted by nobody in the shared folder, and pointing at root's file.
+  ASSERT_EQ(AsNormalUser([&] {
+              return symlink(victim.c_str(), (shared / "planted.lvc").c_str()) == 0
+                         ? std::string()
+                         : std::string("cannot plant");
+            }),
+            "");
+  const std::string error = SaveTo(shared / "planted.lvc");
+  EXPECT_NE(error.find("planted.lvc"), std::string::npos) << error;
+  EXPECT_EQ(ReadBytes(victim), "root's own");
+  EXPECT_TRUE(fs::is_symlink(shared / "planted.lvc"));
+  // Root's own link there is followed.
+  fs::create_symlink(victim, shared / "mine.lvc");
+  EXPECT_EQ(SaveTo(shared / "mine.lvc"), "");
+  EXPECT_EQ(ReadBytes(victim), DatabaseText());
+}
+
+namespace {
+// A POSIX access list as the kernel stores it: a version word, then (tag, permissions, id).
+std::string AccessList(std::initializer_list<std::tuple<uint16_t, uint16_t, uint32_t>> entries) {
+  std::string bytes(4, '\0');
+  bytes[0] = 2;
+  for (const auto& [tag, permissions, id] : entries) {
+    char entry[8];
+    std::memcpy(entry, &tag, 2);
+    std::memcpy(entry + 2, &permissions, 2);
+    std::memcpy(entry + 4, &id, 4);
+    bytes.append(entry, sizeof entry);
+  }
+  return bytes;
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+  char value[512];
+  const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? std::string() : std::string(value, static_cast<std::size_t>(size));
+}
+}  // namespace
+
+// A 0640 file that also lets nobody read and write it keeps exactly that after a save: the group
+// gains nothing, nobody keeps access, and the user's own attributes stay.
+TEST(TrustedSave, KeepsTheAccessListAndExtendedAttributes) {
+  TempDir dir;
+  SetDatabase({MakeLevel({"#@$.#"})});
+  const fs::path file = dir.Path / "shared.lvc";
+  WriteBytes(file, "old");
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  constexpr uint32_t kAll = 0xFFFFFFFF;
+  const std::string acl = AccessList(
+      {{0x01, 6, kAll}, {0x02, 6, kNobody}, {0x04, 4, kAll}, {0x10, 6, kAll}, {0x20, 0, kAll}});
+  if (setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no access lists: " << std::strerror(errno);
+  const bool userAttributes = setxattr(file.c_str(), "user.origin", "kept", 4, 0) == 0;
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+
+  ASSERT_EQ(SaveTo(file), "");
+  EXPECT_EQ(ReadBytes(file), DatabaseText());
+  EXPECT_EQ(Attribute(file, "system.posix_acl_access"), acl);
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  if (userAttributes) {
+    EXPECT_EQ(Attribute(file, "user.origin"), "kept");
+  }
+  // Nobody, named in the list, can still write the saved file.
+  OpenToAll(dir.Path);
+  EXPECT_EQ(AsNormalUser([&] {
+              return access(file.c_str(), W_OK) == 0 ? std::string() : std::string("locked out");
+            }),
+            "");
 }
