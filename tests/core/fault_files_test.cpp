@@ -27,19 +27,12 @@
 #include "tests/support/fakeplatform.h"
 #include "tests/support/files.h"
 #include "tests/support/levelbuilder.h"
+#include "tests/support/measure.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
-double ProcessorSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-bool Sanitized() { return std::getenv("CRATEFOLD_SANITIZED") != nullptr; }
-
 // Lowers or raises the file size limit of this process below its hard limit. A write past the
 // soft limit fails with EFBIG instead of killing the process (SIGXFSZ is ignored), as it would
 // on a full disk.

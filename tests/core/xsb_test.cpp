@@ -198,3 +198,24 @@ TEST_F(XsbFiles, AFailedExportKeepsTheEarlierFile) {
   EXPECT_EQ(ReadBytes(target), "old");
   EXPECT_EQ(EntryCount(), 2u);
 }
+
+// Export then Import gives the texts back: a value keeps its ':' (a time, an address), and a '#'
+// was written as a blank, so the map is the map and the title stays a title.
+TEST_F(XsbFiles, ExportThenImportKeepsTextsAndTheMap) {
+  TLevel level = MakeLevel({"#####", "#@$.#", "#####"});
+  level.Title = "Puzzle #3 at 06:30";
+  level.AuthorPage = "https://e.org/a:b";
+  SetDatabase({level});
+  const std::string path = (Dir / "level.xsb").string();
+  Fake.AnswerFiles(TFileDialog::savexsb, {path});
+  ExportXsbLevel();
+  EXPECT_EQ(
+      ReadBytes(path),
+      "#####\r\n#@$.#\r\n#####\r\nTitle: Puzzle  3 at 06:30\r\nAuthorPage: https://e.org/a:b\r\n");
+  Fake.AnswerFiles(TFileDialog::openxsb, {path});
+  ImportXsbLevels();
+  ASSERT_EQ(LevelCount, 2);
+  EXPECT_EQ(RowsOf(Levels[1]), RowsOf(Levels[0]));
+  EXPECT_EQ(Levels[1].Title, "Puzzle  3 at 06:30");
+  EXPECT_EQ(Levels[1].AuthorPage, "https://e.org/a:b");
+}
