@@ -64,7 +64,8 @@ int64_t MinimumAssignment(const std::vector<int64_t>& cost, int n, int m) {
   return -v[0];
 }
 
-TBoard::TBoard(const TLevel& level) : Width(level.Width), Height(level.Height) {
+TBoard::TBoard(const TLevel& level, const TBoardLimits& limits)
+    : Width(level.Width), Height(level.Height) {
   if (Width <= 0 || Height <= 0 || level.Cells.Columns() < Width || level.Cells.Rows() < Height) {
     Problem = "the level has no grid";
     return;
@@ -101,6 +102,10 @@ TBoard::TBoard(const TLevel& level) : Width(level.Width), Height(level.Height) {
 
   // The floor the pusher can ever reach: boxes may move out of the way, walls never do.
   const int64_t gridCells = static_cast<int64_t>(Width) * Height;
+  if (static_cast<uint64_t>(gridCells) * sizeof(int32_t) > limits.MemoryBytes) {
+    LimitReached = "memory limit reached";
+    return;
+  }
   std::vector<int32_t> gridToCell(static_cast<std::size_t>(gridCells), -1);
   std::deque<std::pair<int32_t, int32_t>> queue;
   auto index = [this](int32_t x, int32_t y) { return static_cast<std::size_t>(y) * Width + x; };
@@ -150,11 +155,22 @@ TBoard::TBoard(const TLevel& level) : Width(level.Width), Height(level.Height) {
   }
 
   // Push distances by pulling a lone box away from each target: a box at c comes to c + d when
-  // the pusher, standing on c + d, can step back to c + 2d.
+  // the pusher, standing on c + d, can step back to c + 2d. A table per target: thousands of
+  // targets on a large floor would take gigabytes, so the size is weighed first.
+  const uint64_t tableBytes =
+      static_cast<uint64_t>(Targets.size()) * (static_cast<uint64_t>(CellCount) * 2 + 32);
+  if (tableBytes + static_cast<uint64_t>(gridCells) * sizeof(int32_t) > limits.MemoryBytes) {
+    LimitReached = "memory limit reached";
+    return;
+  }
   PushDistance.assign(Targets.size(), std::vector<uint16_t>(CellCount, Unreachable));
   IsDead.assign(CellCount, 1);
   std::vector<TCell> frontier;
   for (std::size_t t = 0; t < Targets.size(); ++t) {
+    if (std::chrono::steady_clock::now() > limits.Deadline) {
+      LimitReached = "time limit reached";
+      return;
+    }
     std::vector<uint16_t>& distance = PushDistance[t];
     frontier.assign(1, Targets[t]);
     distance[Targets[t]] = 0;
@@ -174,6 +190,14 @@ TBoard::TBoard(const TLevel& level) : Width(level.Width), Height(level.Height) {
   for (TCell box : Boxes) {
     if (IsDead[box]) Hopeless = true;
   }
+}
+
+std::size_t TBoard::MemoryBytes() const {
+  std::size_t bytes = CellX.capacity() * 4 + CellY.capacity() * 4 + Next.capacity() * 8 +
+                      IsTarget.capacity() + IsDead.capacity() + Targets.capacity() * 2 +
+                      Boxes.capacity() * 2;
+  for (const auto& table : PushDistance) bytes += table.capacity() * 2 + sizeof table;
+  return bytes;
 }
 
 bool TBoard::AllOnTargets(const TCell* boxes, int count) const {

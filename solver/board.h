@@ -4,6 +4,7 @@
 // compactly, with its neighbours, targets, dead squares and push distances.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,10 +27,19 @@ inline constexpr char PushLetters[4] = {'L', 'U', 'R', 'D'};
 // of m columns.
 int64_t MinimumAssignment(const std::vector<int64_t>& cost, int n, int m);
 
+// What building a board may take: the tables of a level with thousands of targets can outgrow
+// any memory and take minutes.
+struct TBoardLimits {
+  std::chrono::steady_clock::time_point Deadline = std::chrono::steady_clock::time_point::max();
+  uint64_t MemoryBytes = UINT64_MAX;
+};
+
 class TBoard {
  public:
   // Why the level cannot be searched, or empty when it can.
   std::string Problem;
+  // Which limit stopped the board half-built, or empty. Such a board must not be searched.
+  std::string LimitReached;
   // True when the level can be seen to have no solution without any search.
   bool Hopeless = false;
 
@@ -49,7 +59,10 @@ class TBoard {
   // several pushers, with more boxes than targets or more targets than boxes, or with too many
   // cells gets a Problem; one whose boxes or targets lie where the pusher can never go is
   // Hopeless.
-  explicit TBoard(const TLevel& level);
+  explicit TBoard(const TLevel& level, const TBoardLimits& limits = {});
+
+  // Bytes held by the tables.
+  std::size_t MemoryBytes() const;
 
   // Minimum pushes for these boxes to reach distinct targets, ignoring each other; Unreachable
   // when some box can reach no target. Boxes may be given in any order.

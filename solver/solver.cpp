@@ -13,10 +13,12 @@ using TClock = std::chrono::steady_clock;
 
 class TSearch {
  public:
-  TSearch(const TBoard& board, TSolveMode mode, const TSolveLimits& limits)
+  TSearch(const TBoard& board, TSolveMode mode, const TSolveLimits& limits,
+          TClock::time_point started)
       : board_(board),
         mode_(mode),
         limits_(limits),
+        started_(started),
         boxCount_(static_cast<int>(board.Boxes.size())),
         store_(boxCount_ + 1),
         reach_(board.CellCount),
@@ -48,11 +50,20 @@ class TSearch {
   bool FreezeDeadlock(TCell moved);
   void Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves);
   std::size_t MemoryBytes() const;
+  // What memory may reach at the next state added: the tables that are full move to larger
+  // ones, holding both for a moment.
+  std::size_t PeakBytes() const;
+  // Sets stop_ to the time or memory limit that has run out, if one has. The clock is read every
+  // few calls: a state of a level with a thousand boxes costs milliseconds.
+  bool LimitReached();
   bool Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const;
 
   const TBoard& board_;
   TSolveMode mode_;
   TSolveLimits limits_;
+  TClock::time_point started_;
+  std::string stop_;
+  uint32_t checks_ = 0;
   int boxCount_;
   TStateStore store_;
   TReach reach_, childReach_;
@@ -99,12 +110,35 @@ bool TSearch::FreezeDeadlock(TCell moved) {
 }
 
 std::size_t TSearch::MemoryBytes() const {
-  return store_.MemoryBytes() + parent_.capacity() * 4 + moves_.capacity() * 4 +
-         pushes_.capacity() * 4 + bound_.capacity() * 2 + closed_.capacity() +
-         heap_.capacity() * sizeof(TEntry);
+  return board_.MemoryBytes() + store_.MemoryBytes() + parent_.capacity() * 4 +
+         moves_.capacity() * 4 + pushes_.capacity() * 4 + bound_.capacity() * 2 +
+         closed_.capacity() + heap_.capacity() * sizeof(TEntry);
+}
+
+namespace {
+// Bytes a vector holds for a moment when one more element makes it move.
+template <class T>
+std::size_t GrowthBytes(const std::vector<T>& table) {
+  return table.size() < table.capacity() ? 0 : 2 * (table.capacity() + 1) * sizeof(T);
+}
+}  // namespace
+
+std::size_t TSearch::PeakBytes() const {
+  return MemoryBytes() + store_.NextGrowthBytes() + GrowthBytes(parent_) + GrowthBytes(moves_) +
+         GrowthBytes(pushes_) + GrowthBytes(bound_) + GrowthBytes(closed_) + GrowthBytes(heap_);
+}
+
+bool TSearch::LimitReached() {
+  if (!stop_.empty()) return true;
+  if (PeakBytes() > limits_.MemoryBytes) stop_ = "memory limit reached";
+  if ((++checks_ & 15) == 0 && limits_.Seconds > 0 &&
+      std::chrono::duration<double>(TClock::now() - started_).count() > limits_.Seconds)
+    stop_ = "time limit reached";
+  return !stop_.empty();
 }
 
 void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves) {
+  if (LimitReached()) return;
   uint32_t bound = board_.LowerBound(child, boxCount_);
   if (bound == Unreachable) return;
   // A capped bound is still a consistent lower bound.
@@ -161,7 +195,7 @@ bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes)
 
 TSolveResult TSearch::Run() {
   TSolveResult result;
-  const TClock::time_point started = TClock::now();
+  const TClock::time_point started = started_;
   auto finish = [&](TSolveStatus status, std::string reason) {
     result.Status = status;
     result.Reason = std::move(reason);
@@ -180,20 +214,15 @@ TSolveResult TSearch::Run() {
   for (TCell box : board_.Boxes) occupied_[box] = 0;
   state.push_back(start);
   Consider(UINT32_MAX, state.data(), 0, 0);
+  if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
   if (heap_.empty()) return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
 
   std::vector<uint16_t> current(boxCount_ + 1), child(boxCount_ + 1);
-  uint64_t expanded = 0;
   while (!heap_.empty()) {
-    if ((++expanded & 255) == 0) {
-      if (limits_.Seconds > 0 &&
-          std::chrono::duration<double>(TClock::now() - started).count() > limits_.Seconds) {
-        return finish(TSolveStatus::limitReached, "time limit reached");
-      }
-      if (MemoryBytes() > limits_.MemoryBytes) {
-        return finish(TSolveStatus::limitReached, "memory limit reached");
-      }
-    }
+    // A child refused for a limit is a state never stored: the search ends there, or it would
+    // report "no solution" for a space it has not searched.
+    if (LimitReached()) return finish(TSolveStatus::limitReached, stop_);
+    // Counted between expansions, as the generator's proofs have always counted it.
     if (limits_.MaxStates > 0 && store_.Size() > limits_.MaxStates) {
       return finish(TSolveStatus::limitReached, "state limit reached");
     }
@@ -219,6 +248,7 @@ TSolveResult TSearch::Run() {
     // Each box pushed in direction d by a pusher that can walk to the cell behind it.
     reach_.ForEachBoxSide(
         board_, occupied_, current.data(), boxCount_, [&](int j, TCell box, int d) {
+          if (!stop_.empty()) return;
           const TCell behind = board_.Next[box][d ^ 2], to = board_.Next[box][d];
           if (behind == NoCell || to == NoCell || !reach_.Reached(behind)) return;
           if (occupied_[to] || board_.IsDead[to]) return;
@@ -236,6 +266,7 @@ TSolveResult TSearch::Run() {
           occupied_[box] = 1;
         });
   }
+  if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
   return finish(TSolveStatus::noSolution, "every reachable arrangement was searched");
 }
 }  // namespace
@@ -244,15 +275,23 @@ TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits
   const TClock::time_point started = TClock::now();
   TSolveResult result;
   try {
-    const TBoard board(level);
-    if (!board.Problem.empty()) {
+    TBoardLimits boardLimits;
+    if (limits.Seconds > 0)
+      boardLimits.Deadline = started + std::chrono::duration_cast<TClock::duration>(
+                                           std::chrono::duration<double>(limits.Seconds));
+    boardLimits.MemoryBytes = limits.MemoryBytes;
+    const TBoard board(level, boardLimits);
+    if (!board.LimitReached.empty()) {
+      result.Status = TSolveStatus::limitReached;
+      result.Reason = board.LimitReached;
+    } else if (!board.Problem.empty()) {
       result.Status = TSolveStatus::unsupported;
       result.Reason = board.Problem;
     } else if (board.Hopeless) {
       result.Status = TSolveStatus::noSolution;
       result.Reason = "a box or target is out of reach or stuck";
     } else {
-      TSearch search(board, mode, limits);
+      TSearch search(board, mode, limits, started);
       result = search.Run();
     }
   } catch (const std::bad_alloc&) {

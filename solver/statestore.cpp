@@ -56,3 +56,12 @@ TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
 std::size_t TStateStore::MemoryBytes() const {
   return words_.capacity() * sizeof(uint16_t) + slots_.capacity() * sizeof(uint64_t);
 }
+
+std::size_t TStateStore::NextGrowthBytes() const {
+  std::size_t bytes = 0;
+  if (words_.size() + static_cast<std::size_t>(stride_) > words_.capacity())
+    bytes += 2 * (words_.capacity() + static_cast<std::size_t>(stride_)) * sizeof(uint16_t);
+  if ((static_cast<std::size_t>(count_) + 1) * 2 > slots_.size())
+    bytes += 2 * slots_.size() * sizeof(uint64_t);
+  return bytes;
+}

@@ -25,6 +25,9 @@ class TStateStore {
   uint32_t Size() const { return count_; }
   // Bytes held, counting reserved space: what a memory limit should compare against.
   std::size_t MemoryBytes() const;
+  // How many bytes more the next insertion may hold for a moment, while a table moves to a
+  // larger one: a limit must be kept before the growth, not found broken after it.
+  std::size_t NextGrowthBytes() const;
 
  private:
   uint64_t Hash(const uint16_t* state) const;

@@ -17,6 +17,7 @@
 
 #include "files/fileio.h"
 #include "files/levelfiles.h"
+#include "files/levelformats.h"
 #include "files/textlines.h"
 #include "solver/levelstats.h"
 #include "store/uglobal.h"
@@ -375,11 +376,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  Levels = levels;
-  LevelCount = static_cast<int32_t>(Levels.size());
-  CurrentLevel = 0;
   std::string error;
-  if (!ReplaceFile(databasePath, JoinLines(DatabaseLines()), error) ||
+  if (!ReplaceFile(databasePath, WriteDatabase(levels), error) ||
       !ReplaceFile(solutionsPath, solutions, error)) {
     std::cerr << error << '\n';
     return 1;

@@ -11,6 +11,7 @@
 
 #include "files/fileio.h"
 #include "files/levelfiles.h"
+#include "files/levelformats.h"
 #include "files/textlines.h"
 #include "solver/solver.h"
 #include "store/uglobal.h"
@@ -25,7 +26,9 @@ constexpr const char* Usage =
     "\n"
     "Solves each XSB level file and prints one line per file:\n"
     "  NAME PUSHES MOVES SOLUTION   when a solution was found\n"
-    "  NAME unsolved                when there is none, or the limits ran out first\n"
+    "  NAME unsolved: REASON        when there is none, the limits ran out first, or the\n"
+    "                               solver does not take the level (no pusher, two pushers,\n"
+    "                               not as many boxes as targets, too large)\n"
     "SOLUTION is written in LURD letters, upper case for a push.\n"
     "\n"
     "  --optimal             find the fewest pushes, and among those the fewest moves\n"
@@ -42,8 +45,9 @@ constexpr const char* Usage =
     "                        (default 1000000)\n"
     "  --help                show this text\n"
     "\n"
-    "Exit status: 0 when every file was read, 1 when some file could not be read,\n"
-    "2 for a wrong command line.\n";
+    "Exit status: 0 when every level was solved (with --bench and --stats: when every file\n"
+    "was read), 1 when some level was not solved or some file could not be read, 2 for a\n"
+    "wrong command line.\n";
 
 bool ParseSeconds(std::string_view text, double& seconds) {
   const char* end = text.data() + text.size();
@@ -57,35 +61,45 @@ bool ParseCount(std::string_view text, uint64_t& count) {
   return ec == std::errc() && ptr == end && count > 0;
 }
 
-void PrintResult(const std::string& name, const TSolveResult& result) {
+// One line for the level; answers whether it was solved.
+bool PrintResult(const std::string& name, const TSolveResult& result) {
   if (result.Status == TSolveStatus::solved) {
     std::cout << name << ' ' << result.Pushes << ' ' << result.Moves << ' ' << result.Solution
               << '\n';
-  } else {
-    std::cout << name << " unsolved\n";
+    return true;
   }
+  std::cout << name << " unsolved: " << result.Reason << '\n';
+  return false;
 }
 
 int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLimits& limits) {
   std::vector<TLevel> levels;
   std::vector<std::string> names;
   int status = 0;
-  auto take = [&](std::string_view text, const std::string& source) {
-    ReadDatabaseText(text);
-    for (int32_t i = 0; i < LevelCount; ++i) {
-      levels.push_back(Levels[i]);
+  auto take = [&](std::vector<TLevel>& read, const std::string& source) {
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      levels.push_back(std::move(read[i]));
       names.push_back(source + "#" + std::to_string(i + 1));
     }
   };
-  if (files.empty()) take(DefaultDatabaseText(), "default");
+  if (files.empty()) {
+    TReadLevels builtIn = ParseDatabase(DefaultDatabaseText());
+    take(builtIn.Levels, "default");
+  }
   for (const std::string& file : files) {
     std::string text, error;
-    if (!ReadWholeFile(file, text, error, MaxFileBytes) || !TryReadDatabaseText(text)) {
-      std::cerr << (error.empty() ? "Cannot read \"" + file + "\"." : error) << '\n';
+    if (!ReadWholeFile(file, text, error, MaxFileBytes)) {
+      std::cerr << error << '\n';
       status = 1;
       continue;
     }
-    take(text, file);
+    TReadLevels read = ParseDatabase(text);
+    if (read.Error != TReadError::none) {
+      std::cerr << "Cannot read file \"" << file << "\". Its levels are too large to hold.\n";
+      status = 1;
+      continue;
+    }
+    take(read.Levels, file);
   }
   int solved = 0;
   double total = 0, slowest = -1;
@@ -175,16 +189,13 @@ int main(int argc, char** argv) {
       continue;
     }
     // The program's own import refuses a level this large, and so does the solver's reader.
-    if (BlockCellCount(SplitLines(text)) > MaxLevelCells) {
+    const TReadLevels read = ParseXsb(text);
+    if (read.Error != TReadError::none) {
       std::cerr << "Cannot read file \"" << file << "\". The level in it is too large.\n";
       status = 1;
       continue;
     }
-    Levels.clear();
-    LevelCount = 0;
-    CurrentLevel = -1;
-    ReadXsbText(text);
-    PrintResult(file, SolveLevel(Levels.back(), mode, limits));
+    if (!PrintResult(file, SolveLevel(read.Levels.front(), mode, limits))) status = 1;
     std::cout.flush();
   }
   return status;

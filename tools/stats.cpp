@@ -10,6 +10,7 @@
 
 #include "files/fileio.h"
 #include "files/levelfiles.h"
+#include "files/levelformats.h"
 #include "files/textlines.h"
 #include "solver/levelstats.h"
 #include "store/uglobal.h"
@@ -125,25 +126,23 @@ bool TakeFile(const std::string& file, std::vector<TEntry>& entries) {
     std::cerr << error << '\n';
     return false;
   }
-  if (!TryReadDatabaseText(text)) {
-    std::cerr << "Cannot read \"" << file << "\".\n";
+  TReadLevels read = ParseDatabase(text);
+  if (read.Error != TReadError::none) {
+    std::cerr << "Cannot read file \"" << file << "\". Its levels are too large to hold.\n";
     return false;
   }
-  if (LevelCount > 0) {
-    for (int32_t i = 0; i < LevelCount; ++i) {
-      entries.push_back({Levels[i], BaseName(file) + "#" + std::to_string(i + 1)});
+  if (!read.Levels.empty()) {
+    for (std::size_t i = 0; i < read.Levels.size(); ++i) {
+      entries.push_back({std::move(read.Levels[i]), BaseName(file) + "#" + std::to_string(i + 1)});
     }
     return true;
   }
-  if (BlockCellCount(SplitLines(text)) > MaxLevelCells) {
+  read = ParseXsb(text);
+  if (read.Error != TReadError::none) {
     std::cerr << "Cannot read file \"" << file << "\". The level in it is too large.\n";
     return false;
   }
-  Levels.clear();
-  LevelCount = 0;
-  CurrentLevel = -1;
-  ReadXsbText(text);
-  entries.push_back({Levels.back(), BaseName(file)});
+  entries.push_back({std::move(read.Levels.front()), BaseName(file)});
   return true;
 }
 
@@ -180,9 +179,9 @@ int PrintLevelStats(const TStatsOptions& options) {
   int status = 0;
   std::vector<TEntry> entries;
   if (options.Files.empty()) {
-    ReadDatabaseText(DefaultDatabaseText());
-    for (int32_t i = 0; i < LevelCount; ++i) {
-      entries.push_back({Levels[i], "default#" + std::to_string(i + 1)});
+    TReadLevels read = ParseDatabase(DefaultDatabaseText());
+    for (std::size_t i = 0; i < read.Levels.size(); ++i) {
+      entries.push_back({std::move(read.Levels[i]), "default#" + std::to_string(i + 1)});
     }
   }
   for (const std::string& file : options.Files) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <queue>
 #include <string>
 #include <tuple>
@@ -234,6 +235,37 @@ TEST(Solver, GivesUpWithinItsLimitsOnLevelsTooLargeToSearch) {
       SolveLevel(Level(CrowdedHall(400, 200, 10)), TSolveMode::fast, TSolveLimits{});
   EXPECT_EQ(huge.Status, TSolveStatus::unsupported);
   EXPECT_LT(huge.Seconds, 10.0);
+}
+
+// Levels with hundreds of boxes cost milliseconds a state, and thousands of targets gigabytes of
+// tables: every phase keeps to the limits. These ran for half a minute past a two-second limit,
+// and out of all memory.
+TEST(Solver, KeepsItsLimitsOnLevelsWithManyBoxesOrTargets) {
+  const double slack = std::getenv("CRATEFOLD_SANITIZED") ? 5.0 : 1.0;
+  struct Case {
+    const char* what;
+    Lines rows;
+    TSolveLimits limits;
+    const char* reason;
+  };
+  // A hall packed with placed boxes around one loose box: a table of push distances per target.
+  Lines packed = CrowdedHall(180, 180, 1);
+  for (std::size_t y = 1; y + 1 < packed.size(); ++y)
+    for (std::size_t x = 1; x + 1 < packed[y].size(); ++x)
+      if (packed[y][x] == ' ' && (x + y) % 3 != 0) packed[y][x] = '*';
+  const Case cases[] = {
+      {"300 boxes, 1 s", CrowdedHall(44, 44, 300), {1.0, 0, 1ull << 30}, "time limit reached"},
+      {"600 boxes, 1 s", CrowdedHall(70, 70, 600), {1.0, 0, 1ull << 30}, "time limit reached"},
+      {"20,000 targets, 64 MB", packed, {5.0, 0, 64ull << 20}, "memory limit reached"},
+  };
+  for (const Case& c : cases) {
+    for (const TSolveMode mode : {TSolveMode::fast, TSolveMode::optimal}) {
+      const TSolveResult result = SolveLevel(Level(c.rows), mode, c.limits);
+      EXPECT_EQ(result.Status, TSolveStatus::limitReached) << c.what;
+      EXPECT_EQ(result.Reason, c.reason) << c.what;
+      EXPECT_LT(result.Seconds, c.limits.Seconds * 1.1 + slack) << c.what;
+    }
+  }
 }
 
 TEST(Solver, FastModeSolvesLevelsTooLargeForTheOptimalSearch) {
