@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "gui/qtwidgets.h"
 
@@ -41,7 +42,14 @@ void MakeDialog(QMessageBox& box) {
 }
 }  // namespace
 
-TQtPlatform::TQtPlatform(QWidget* mainWindow) : QObject(mainWindow), MainWindow(mainWindow) {}
+// Qt's file dialogs keep a history of their own (folders visited, sizes, views) in Qt's settings
+// file under the user's configuration folder. The program keeps nothing between runs and writes no
+// file but those the user saves, so those settings are sent where no file can ever be made:
+// /dev/null is no folder, for root neither. Qt then keeps them in memory for the run alone.
+TQtPlatform::TQtPlatform(QWidget* mainWindow) : QObject(mainWindow), MainWindow(mainWindow) {
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
 
 TQtPlatform::~TQtPlatform() {
   if (&Platform() == this) SetPlatform(nullptr);
