@@ -2,6 +2,7 @@
 // the middle, files that vanish, are folders, cannot be read or ask for absurd grids. Whatever
 // happens, the error box appears, no earlier file is damaged and the database stays as it was.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <signal.h>
@@ -212,6 +213,12 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
       if (entry.path() != target) found.push_back(entry.path());
     return found;
   };
+  // A save removes a leftover only once it is a minute old (a younger one may be a running
+  // save's, just made and not yet locked): each round ends an hour later for what it left.
+  auto age = [&] {
+    const timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const fs::path& left : others()) utimensat(AT_FDCWD, left.c_str(), anHourAgo, 0);
+  };
 
   std::mt19937 random(20240229u);
   int killed = 0, midWrite = 0, finished = 0, leftovers = 0;
@@ -283,6 +290,7 @@ TEST(FaultInjection, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
       EXPECT_TRUE(wasKilled) << "round " << round << " left " << left;
       EXPECT_EQ(ReadBytes(left), fresh) << "round " << round << " left a partial " << left;
     }
+    age();
     WriteBytes(target, old);
   }
   // The next save clears what killed ones left.
