@@ -10,21 +10,12 @@
 #include <span>
 #include <string_view>
 
+#include "files/textlines.h"
 #include "store/uglobal.h"
 
 inline constexpr std::string_view kOpenTag = "[LEVEL]";
 inline constexpr std::string_view kCloseTag = "[/LEVEL]";
 
-// Blanks are the bytes Trim removes: code 32 and below.
-inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// Trim without building a string: the reader and the writer look at millions of lines.
-inline std::string_view TrimmedView(std::string_view s) {
-  std::size_t begin = 0, end = s.size();
-  while (begin < end && IsBlank(s[begin])) ++begin;
-  while (end > begin && IsBlank(s[end - 1])) --end;
-  return s.substr(begin, end - begin);
-}
 
 // What stands before a text's value on its line, "Key=" or "Key: ", padded so that it is copied
 // in two words.

@@ -6,7 +6,6 @@
 #include <cstring>
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Bit 7 of every byte of `word` that is below 14 (CR is 13, LF is 10). Only the lowest marked byte
 // is sure to be such a byte, as the subtraction's borrow may mark a byte above it.

@@ -7,6 +7,17 @@
 #include <string_view>
 #include <vector>
 
+// Blanks are the bytes Trim removes: code 32 and below.
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Trim without building a string: the readers and the writers look at millions of lines.
+inline std::string_view TrimmedView(std::string_view s) {
+  std::size_t begin = 0, end = s.size();
+  while (begin < end && IsBlank(s[begin])) ++begin;
+  while (end > begin && IsBlank(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
+}
+
 // The position of the first CR or LF at or after `from`, or the text's size when there is none.
 std::size_t FindLineEnd(std::string_view text, std::size_t from);
 

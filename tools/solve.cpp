@@ -13,14 +13,17 @@
 #include "files/levelfiles.h"
 #include "files/levelformats.h"
 #include "files/textlines.h"
+#include "solver/replay.h"
 #include "solver/solver.h"
 #include "store/uglobal.h"
+#include "tools/levelinput.h"
 #include "tools/stats.h"
 
 namespace {
 constexpr const char* Usage =
     "Usage: cratefold-solve [--optimal] [--time-limit SECONDS] FILE...\n"
     "       cratefold-solve --bench [--optimal] [--time-limit SECONDS] [DATABASE.lvc...]\n"
+    "       cratefold-solve --verify FILE...\n"
     "       cratefold-solve --stats [--solutions FILE] [--stats-cap STATES]\n"
     "                       [--time-limit SECONDS] [DATABASE.lvc | LEVEL.xsb ...]\n"
     "\n"
@@ -36,6 +39,11 @@ constexpr const char* Usage =
     "  --time-limit SECONDS  give up on a level after this long (default 60; 10 with --bench)\n"
     "  --bench               solve every level of the databases (the built-in one when none\n"
     "                        is named), one line per level, then a summary\n"
+    "  --verify              play the solutions that level files carry (Solution lines, or a\n"
+    "                        .sol file beside a file of one level; LURD letters in either\n"
+    "                        case, run-length forms too) and print per level whether it wins,\n"
+    "                        with moves, pushes, box lines, box changes and pushing sessions,\n"
+    "                        then \"N of M levels solved\"\n"
     "  --stats               measure every level of the databases or XSB files (the built-in\n"
     "                        database when none is named): one line per level, then the\n"
     "                        medians by collection; the README defines the measures\n"
@@ -45,9 +53,9 @@ constexpr const char* Usage =
     "                        (default 1000000)\n"
     "  --help                show this text\n"
     "\n"
-    "Exit status: 0 when every level was solved (with --bench and --stats: when every file\n"
-    "was read), 1 when some level was not solved or some file could not be read, 2 for a\n"
-    "wrong command line.\n";
+    "Exit status: 0 when every level was solved (with --verify: when every solution wins;\n"
+    "with --bench and --stats: when every file was read), 1 when some level was not solved\n"
+    "or some file could not be read, 2 for a wrong command line.\n";
 
 bool ParseSeconds(std::string_view text, double& seconds) {
   const char* end = text.data() + text.size();
@@ -70,6 +78,45 @@ bool PrintResult(const std::string& name, const TSolveResult& result) {
   }
   std::cout << name << " unsolved: " << result.Reason << '\n';
   return false;
+}
+
+int Verify(const std::vector<std::string>& files) {
+  int status = 0;
+  std::size_t solved = 0, total = 0;
+  for (const std::string& file : files) {
+    TLevelFile levels;
+    std::string error;
+    if (!ReadLevelFile(file, levels, error)) {
+      std::cerr << error << '\n';
+      status = 1;
+      continue;
+    }
+    for (std::size_t i = 0; i < levels.Levels.size(); ++i) {
+      ++total;
+      const std::string name =
+          levels.Levels.size() == 1 ? file : file + "#" + std::to_string(i + 1);
+      std::string moves;
+      if (levels.Solutions[i].empty()) {
+        std::cout << name << " unsolved: no solution given\n";
+        continue;
+      }
+      if (!ExpandMoves(levels.Solutions[i], moves)) {
+        std::cout << name << " unsolved: the solution is not written in LURD letters\n";
+        continue;
+      }
+      const TReplay replay = ReplaySolution(levels.Levels[i], moves);
+      if (!replay.Won) {
+        std::cout << name << " unsolved: " << replay.Fault << '\n';
+        continue;
+      }
+      ++solved;
+      std::cout << name << " solved moves " << replay.Moves << " pushes " << replay.Pushes
+                << " lines " << replay.BoxLines << " changes " << replay.BoxChanges << " sessions "
+                << replay.PushSessions << '\n';
+    }
+  }
+  std::cout << solved << " of " << total << " levels solved\n";
+  return status != 0 || solved != total ? 1 : 0;
 }
 
 int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLimits& limits) {
@@ -125,7 +172,7 @@ int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLi
 
 int main(int argc, char** argv) {
   TSolveMode mode = TSolveMode::fast;
-  bool bench = false, timeGiven = false, stats = false;
+  bool bench = false, timeGiven = false, stats = false, verify = false;
   TSolveLimits limits;
   TStatsOptions statsOptions;
   std::vector<std::string> files;
@@ -140,6 +187,8 @@ int main(int argc, char** argv) {
       bench = true;
     } else if (arg == "--stats") {
       stats = true;
+    } else if (arg == "--verify") {
+      verify = true;
     } else if (arg == "--solutions") {
       if (i + 1 >= argc) {
         std::cerr << "cratefold-solve: --solutions needs a file\n" << Usage;
@@ -165,6 +214,13 @@ int main(int argc, char** argv) {
     } else {
       files.emplace_back(arg);
     }
+  }
+  if (verify) {
+    if (files.empty()) {
+      std::cerr << "cratefold-solve: no level file given\n" << Usage;
+      return 2;
+    }
+    return Verify(files);
   }
   if (stats) {
     if (!timeGiven) limits.Seconds = 10;
