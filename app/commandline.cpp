@@ -55,7 +55,8 @@ std::string UsageText() {
          "\n"
          "Files:\n"
          "  FILE.lvc       open this level database instead of the built-in one\n"
-         "  FILE.xsb...    import these levels after the built-in database; the first of\n"
+         "  FILE.sok...    add every level of these collections (.sok, .xsb, .txt: one\n"
+         "                 level or many; .slc) after the built-in database; the first of\n"
          "                 them is selected\n"
          "\n"
          "A level database cannot be named together with other files. A file that cannot be\n"
@@ -96,13 +97,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!result.Database.empty() || !result.LevelFiles.empty())
         return UsageError("a level database (" + file + ") cannot be named with other files.");
       result.Database = file;
-    } else if (EndsWithNoCase(file, ".XSB")) {
+    } else if (EndsWithNoCase(file, ".XSB") || EndsWithNoCase(file, ".SOK") ||
+               EndsWithNoCase(file, ".TXT") || EndsWithNoCase(file, ".SLC")) {
       if (!result.Database.empty())
         return UsageError("a level database (" + result.Database +
                           ") cannot be named with other files.");
       result.LevelFiles.push_back(file);
     } else {
-      return UsageError("\"" + file + "\" is neither a level database (.lvc) nor a level (.xsb).");
+      return UsageError("\"" + file +
+                        "\" is neither a level database (.lvc) nor a collection of levels (.sok, "
+                        ".xsb, .txt, .slc).");
     }
   }
   return result;

@@ -19,8 +19,8 @@ struct TCommandLine {
   std::string Output;
   bool ToStandardError = false;
   int ExitCode = 0;
-  // With Start: a level database to open instead of the built-in one, or XSB files to import
-  // after it (never both). File names are kept byte for byte as they were given.
+  // With Start: a level database to open instead of the built-in one, or level collections whose
+  // levels come after it (never both). File names are kept byte for byte as they were given.
   std::string Database;
   std::vector<std::string> LevelFiles;
 };

@@ -19,7 +19,6 @@ class TCommandLinePlatform final : public TPlatform {
 
   std::vector<std::string> ChooseFiles(TFileDialog dialog) override {
     if (dialog == TFileDialog::openlvc && !Database.empty()) return {Database};
-    if (dialog == TFileDialog::openxsb) return LevelFiles;
     return {};
   }
   bool Confirm(const std::string&) override { return false; }
@@ -49,11 +48,6 @@ class TPlatformSwap {
   TPlatform& Desktop;
 };
 
-bool AnyError(const std::vector<TCommandLinePlatform::TBox>& boxes) {
-  for (const auto& box : boxes)
-    if (box.Error) return true;
-  return false;
-}
 }  // namespace
 
 void OpenStartupFiles(const std::string& database, const std::vector<std::string>& levelFiles) {
@@ -65,16 +59,8 @@ void OpenStartupFiles(const std::string& database, const std::vector<std::string
       // Open reads the whole file before it replaces anything.
       OpenDatabase();
     } else {
-      // Import keeps the levels of the files before one that fails; at start-up a failure keeps
-      // nothing, so the levels it appended are taken off again. Nothing was refreshed for them.
-      const int32_t count = LevelCount;
-      const int32_t selected = CurrentLevel;
-      ImportXsbLevels();
-      if (AnyError(commandLine.Boxes)) {
-        Levels.erase(Levels.begin() + count, Levels.end());
-        LevelCount = count;
-        CurrentLevel = selected;
-      }
+      // Every level of every file, or none of them.
+      AddLevelCollections(levelFiles);
     }
   }
   if (commandLine.Boxes.empty()) return;

@@ -22,6 +22,8 @@ inline constexpr int64_t MaxFileBytes = 3 * MaxDatabaseBytes;
 void AddLevelFromLines(const std::vector<std::string>& lines);
 // Appends a level and selects level 0 when nothing was selected; the one way the readers add.
 void AppendLevel(TLevel level);
+// Puts these levels in the database's place (the database's in theirs) and selects the first.
+void ReplaceLevels(std::vector<TLevel>& levels);
 // The number of cells the grid of this block would have.
 int64_t BlockCellCount(const std::vector<std::string>& lines);
 
@@ -62,4 +64,9 @@ void OpenDatabase();
 void SaveDatabase();
 // Level > Import: one level per file, appended while they stay within the budget.
 void ImportXsbLevels();
+// The level files of the command line: every level of each collection (.sok, .xsb, .txt, SLC;
+// one level or many), appended after the database, the first of them selected, then the windows
+// refreshed. All or nothing: a file that cannot be read, that holds no level, or whose levels would
+// pass the budget shows the error box naming it (and the line at fault) and nothing is added.
+bool AddLevelCollections(const std::vector<std::string>& paths);
 void ExportXsbLevel();

@@ -16,7 +16,6 @@
 inline constexpr std::string_view kOpenTag = "[LEVEL]";
 inline constexpr std::string_view kCloseTag = "[/LEVEL]";
 
-
 // What stands before a text's value on its line, "Key=" or "Key: ", padded so that it is copied
 // in two words.
 struct TLinePrefix {

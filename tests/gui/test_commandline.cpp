@@ -85,7 +85,9 @@ class TCommandLineTest : public QObject {
     row("two databases", {"a.lvc", "b.lvc"}, wrong, 2, true, "b.lvc", {}, {});
     row("database then a level", {"a.lvc", "b.xsb"}, wrong, 2, true, "a.lvc", {}, {});
     row("level then a database", {"b.xsb", "a.lvc"}, wrong, 2, true, "a.lvc", {}, {});
-    row("neither kind", {"notes.txt"}, wrong, 2, true, "notes.txt", {}, {});
+    row("neither kind", {"notes.md"}, wrong, 2, true, "notes.md", {}, {});
+    row("collections of every kind", {"m.sok", "n.txt", "o.SLC", "p.xsb"}, start, 0, false, {}, {},
+        {"m.sok", "n.txt", "o.SLC", "p.xsb"});
     row("a name like an option after --", {"--", "-odd.lvc"}, start, 0, false, {}, "-odd.lvc", {});
     row("Qt's options are left to Qt",
         {"-platform", "offscreen", "-style=fusion", "--reverse", "a.xsb"}, start, 0, false, {}, {},
@@ -179,6 +181,13 @@ class TCommandLineTest : public QObject {
     QTest::newRow("folder as database")
         << QStringList{"folder.lvc"} << true << QStringLiteral("Level: 1/%1")
         << QStringLiteral("folder.lvc");
+    // Every level of a collection comes after the built-in ones, its first selected.
+    QTest::newRow("a collection of three")
+        << QStringList{"three.sok"} << false << QStringLiteral("Level: %2/%4 - Title: ONE")
+        << QString();
+    QTest::newRow("a file without levels")
+        << QStringList{"a.xsb", "notes.txt"} << true << QStringLiteral("Level: 1/%1")
+        << QStringLiteral("notes.txt");
     // The first level could be read; it is not kept without the second.
     QTest::newRow("second level missing")
         << QStringList{"a.xsb", "missing.xsb", "b.xsb"} << true << QStringLiteral("Level: 1/%1")
@@ -196,6 +205,10 @@ class TCommandLineTest : public QObject {
           "[LEVEL]\r\n####\r\n#@*#\r\n####\r\nTitle=SECOND\r\n[/LEVEL]\r\n");
     Write(dir.filePath(QStringLiteral("a.xsb")), "#####\n#@$.#\n#####\nTitle: ALPHA\n");
     Write(dir.filePath(QStringLiteral("b.xsb")), "####\n#@*#\n####\nTitle: BETA\n");
+    Write(dir.filePath(QStringLiteral("three.sok")),
+          "Collection: Trio\n\n; ONE\n\n#####\n#@$.#\n#####\n\n; TWO\n\n####\n#@*#\n####\n\n"
+          "3#|#+#|#$#|3#\nTitle: THREE\n");
+    Write(dir.filePath(QStringLiteral("notes.txt")), "Levels to try:\nnone yet.\n");
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.lvc")));
     std::string database;
     std::vector<std::string> levelFiles;
@@ -228,7 +241,8 @@ class TCommandLineTest : public QObject {
     }
     infoLine.replace(QStringLiteral("%1"), QString::number(builtInCount))
         .replace(QStringLiteral("%2"), QString::number(builtInCount + 1))
-        .replace(QStringLiteral("%3"), QString::number(builtInCount + 2));
+        .replace(QStringLiteral("%3"), QString::number(builtInCount + 2))
+        .replace(QStringLiteral("%4"), QString::number(builtInCount + 3));
     QVERIFY2(InfoLine().startsWith(infoLine), qPrintable(InfoLine()));
     if (errorNames.isEmpty()) {
       QVERIFY(desktop.Errors.empty());
