@@ -53,7 +53,8 @@ check: deps
 # FUZZ_RUNS executions when that is given (FUZZ_SECONDS=0 lifts the time bound).
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZERS = database_fuzzer xsb_fuzzer block_fuzzer roundtrip_fuzzer grid_fuzzer moves_fuzzer
+FUZZERS = database_fuzzer xsb_fuzzer block_fuzzer roundtrip_fuzzer grid_fuzzer moves_fuzzer \
+  collection_fuzzer
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

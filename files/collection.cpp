@@ -298,7 +298,7 @@ class TCollectionReader {
     }
     if (InSolution) {
       if (IsMoveText(line)) {
-        Out.Solutions.back() += TrimmedView(line);
+        Out.Solutions.back() += TrimmedView(line);  // letters and digits, the same in any encoding
         return;
       }
       InSolution = false;
@@ -333,7 +333,7 @@ class TCollectionReader {
     if (index == kCommentEnd) return;
     if (index == kSolution) {
       if (Out.Levels.empty()) return;
-      Out.Solutions.back() = std::string(value);
+      Out.Solutions.back() = TextFromFile(value, Utf8);
       InSolution = true;
       return;
     }
@@ -590,11 +590,13 @@ TCollection ParseCollection(std::string_view text, int64_t budget) {
 // Writing
 
 namespace {
-// A text as one line that no reader takes for anything but its value.
+// A text as one line, in UTF-8: a collection says what its bytes mean, so it reads back as it was
+// whatever other text it holds. A '#' may stay: a "Key: value" line holds letters, so it is never
+// taken for a row.
 std::string Writable(std::string_view text) {
-  std::string out(TrimmedView(text));
-  for (char& c : out)
-    if (c == '\r' || c == '\n' || c == '#') c = ' ';
+  std::string out;
+  for (const char c : TrimmedView(text))
+    AppendUtf8(c == '\r' || c == '\n' ? ' ' : static_cast<unsigned char>(c), out);
   return out;
 }
 
