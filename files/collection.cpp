@@ -95,6 +95,15 @@ void AppendUtf8(uint32_t c, std::string& out) {
 bool LooksLikeUtf8(std::string_view text) {
   bool wide = false;
   for (std::size_t at = 0; at < text.size();) {
+    // Mostly ASCII: eight bytes at a time until a byte above 127 turns up.
+    uint64_t word = 0;
+    if (at + sizeof word <= text.size()) {
+      std::memcpy(&word, text.data() + at, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        at += sizeof word;
+        continue;
+      }
+    }
     uint32_t c = 0;
     if (!DecodeUtf8(text, at, c)) return false;
     wide = wide || c >= 0x80;
@@ -126,26 +135,35 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Boards
 
-bool IsCellByte(char c) {
-  return c == '#' || c == '@' || c == '+' || c == '$' || c == '*' || c == '.' || c == '-' ||
-         c == '_';
-}
-
-bool IsBoardByte(char c) { return IsCellByte(c) || c == ' ' || c == '|' || (c >= '0' && c <= '9'); }
+// What each byte may be in a board line: a cell (floor written '-' or '_' included), a wall, or
+// only part of the run-length form (blanks, counts, '|').
+enum : uint8_t { kBoardByte = 1, kCellByte = 2, kWallByte = 4, kRunLengthByte = 8 };
+constexpr std::array<uint8_t, 256> kBoardClass = [] {
+  std::array<uint8_t, 256> table{};
+  for (const char c : std::string_view("@+$*.-_")) table[static_cast<unsigned char>(c)] = 3;
+  table['#'] = kBoardByte | kCellByte | kWallByte;
+  table[' '] = kBoardByte;
+  table['|'] = kBoardByte | kRunLengthByte;
+  for (char c = '0'; c <= '9'; ++c)
+    table[static_cast<unsigned char>(c)] = kBoardByte | kRunLengthByte;
+  return table;
+}();
 
 // Whether the line can be a row of a board: a board starts at a line holding a wall and goes on
 // through lines of board characters that hold at least one cell (a line of digits is a number).
-bool IsBoardLine(std::string_view line, bool continuing) {
-  const std::string_view trimmed = TrimmedView(line);
-  if (trimmed.empty()) return false;
-  bool cell = false, wall = false;
-  for (const char c :
-       line.substr(0, static_cast<std::size_t>(trimmed.data() - line.data()) + trimmed.size())) {
-    if (!IsBoardByte(c)) return false;
-    cell = cell || IsCellByte(c);
-    wall = wall || c == '#';
+// `plain` tells whether it has no run-length form to expand.
+bool IsBoardLine(std::string_view line, bool continuing, bool& plain) {
+  std::size_t end = line.size();
+  while (end > 0 && IsBlank(line[end - 1])) --end;
+  if (end == 0) return false;
+  uint8_t seen = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    const uint8_t kind = kBoardClass[static_cast<unsigned char>(line[i])];
+    if (!(kind & kBoardByte)) return false;
+    seen |= kind;
   }
-  return continuing ? cell : wall;
+  plain = !(seen & kRunLengthByte);
+  return continuing ? (seen & kCellByte) != 0 : (seen & kWallByte) != 0;
 }
 
 // The grid of a board: rows stacked, padded with floor; '-', '_' and every other byte that is no
@@ -303,9 +321,11 @@ class TCollectionReader {
       }
       InSolution = false;
     }
-    if (IsBoardLine(line, InBoard)) {
+    bool plain = true;
+    if (IsBoardLine(line, InBoard, plain)) {
       if (!InBoard) StartBoard();
-      if (!AddRows(line)) Fail("a run-length count stands before nothing, or a row is too long");
+      if (!AddRows(line, plain))
+        Fail("a run-length count stands before nothing, or a row is too long");
       return;
     }
     if (InBoard) FinishBoard();
@@ -356,18 +376,23 @@ class TCollectionReader {
     Width = 0;
   }
 
-  bool AddRows(std::string_view line) {
+  bool AddRows(std::string_view line, bool plain) {
+    std::size_t end = line.size();
+    while (end > 0 && IsBlank(line[end - 1])) --end;
+    if (plain) return AddRow(line.substr(0, end));
     Rows.clear();
-    if (!ExpandRunLength(TrimRight(line), Rows)) return false;
-    for (const std::string& row : Rows) {
-      Starts.push_back(static_cast<uint32_t>(Cells.size()));
-      Cells += row;
-      Width = std::max<int64_t>(Width, static_cast<int64_t>(row.size()));
-      if (!FitsLevelCells(Width, static_cast<int64_t>(Starts.size()))) return false;
-      if (Cost + LevelCostConstant + Width * static_cast<int64_t>(Starts.size()) > Budget)
-        return false;
-    }
+    if (!ExpandRunLength(line.substr(0, end), Rows)) return false;
+    for (const std::string& row : Rows)
+      if (!AddRow(row)) return false;
     return true;
+  }
+
+  bool AddRow(std::string_view row) {
+    Starts.push_back(static_cast<uint32_t>(Cells.size()));
+    Cells += row;
+    Width = std::max<int64_t>(Width, static_cast<int64_t>(row.size()));
+    return FitsLevelCells(Width, static_cast<int64_t>(Starts.size())) &&
+           Cost + LevelCostConstant + Width * static_cast<int64_t>(Starts.size()) <= Budget;
   }
 
   void FinishBoard() {

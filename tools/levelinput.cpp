@@ -87,6 +87,12 @@ bool ReadLevelFile(const std::string& path, TLevelFile& into, std::string& error
         read.Solutions[0] = std::string(TrimmedView(solution));
     }
   }
+  if (into.Levels.empty()) {
+    into.Levels.swap(read.Levels);
+    into.Solutions.swap(read.Solutions);
+    return true;
+  }
+  into.Levels.reserve(into.Levels.size() + read.Levels.size());
   for (std::size_t i = 0; i < read.Levels.size(); ++i) {
     into.Levels.push_back(std::move(read.Levels[i]));
     into.Solutions.push_back(std::move(read.Solutions[i]));

@@ -265,3 +265,25 @@ TEST(LevelsTool, ConvertsStandardInputToALevelFile) {
   const int status = std::system(failing.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }
+
+// --verify plays each solution a collection carries: a right one wins, a wrong one does not, and
+// the exit status says whether all of them won.
+TEST(LevelsTool, VerifyTellsRightFromWrongSolutions) {
+  TempDir dir;
+  WriteBytes(dir.Path / "two.sok",
+             "#######\n#@ $ .#\n#######\nTitle: Right\nSolution: r2R\n\n"
+             "#######\n#@ $ .#\n#######\nTitle: Wrong\nSolution: rR\n");
+  const std::string output = (dir.Path / "out.txt").string();
+  const std::string command = std::string(CRATEFOLD_SOLVE_TOOL) + " --verify '" +
+                              (dir.Path / "two.sok").string() + "' > '" + output + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string printed = ReadBytes(output);
+  EXPECT_NE(printed.find("two.sok#1 solved moves 3 pushes 2 lines 1 changes 0 sessions 1"),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("two.sok#2 unsolved: the moves end before every box is on a target"),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("1 of 2 levels solved"), std::string::npos) << printed;
+}
