@@ -47,8 +47,8 @@ TCollection ParseCollection(std::string_view text, int64_t budget = MaxDatabaseB
 bool ExpandRunLength(std::string_view line, std::vector<std::string>& rows);
 
 // A collection text: each level's board (floor rows inside it as "-"), its texts as "Key: value"
-// lines in UTF-8, its solution when it has one, and a blank line between levels. A level without a board
-// cannot be written this way and is left out (skipped counts them).
+// lines in UTF-8, its solution when it has one, and a blank line between levels. A level without a
+// board cannot be written this way and is left out (skipped counts them).
 std::string WriteCollection(std::span<const TLevel> levels, std::span<const std::string> solutions,
                             int* skipped = nullptr);
 // An SLC document (UTF-8) holding the levels, titled `title`.
