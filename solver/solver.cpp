@@ -5,6 +5,7 @@
 #include <new>
 
 #include "solver/board.h"
+#include "solver/replay.h"
 #include "solver/searchsteps.h"
 #include "solver/statestore.h"
 
@@ -298,6 +299,17 @@ TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits
     result = TSolveResult{};
     result.Status = TSolveStatus::limitReached;
     result.Reason = "out of memory";
+  }
+  // Nothing is answered that the game would not take: the solution is played through by the
+  // game's rules, and must win in exactly the moves and pushes it claims.
+  if (result.Status == TSolveStatus::solved) {
+    const TReplay replay = ReplaySolution(level, result.Solution);
+    if (!replay.Won || replay.Moves != result.Moves || replay.Pushes != result.Pushes) {
+      result.Status = TSolveStatus::unsupported;
+      result.Reason = "the solution found does not replay: " +
+                      (replay.Won ? std::string("its counts differ") : replay.Fault);
+      result.Solution.clear();
+    }
   }
   result.Seconds = std::chrono::duration<double>(TClock::now() - started).count();
   return result;

@@ -38,5 +38,6 @@ struct TSolveResult {
   std::string Reason;  // for the statuses other than solved
 };
 
-// Never throws for any level and always returns within the limits (checked between states).
+// Never throws for any level and always returns within the limits (checked as states are made).
+// A solution it answers has been played through by the game's rules and wins.
 TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits& limits);
