@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test check fuzz bench format clean levels install package
+.PHONY: all deps configure build run test check fuzz bench bench-solver format clean levels install package
 
 all: build
 
@@ -81,6 +81,11 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 # The Debian package, made by CPack from the same install into $(BUILD_DIR)/cratefold_*.deb.
+# The solver on XSokoban, Sasquatch I and Microban I from Debian's cavepacker-data, one level at a
+# time (about 40 minutes; bench/solver-bench BUILD_DIR --quick leaves out the 60-second run).
+bench-solver: build
+	bench/solver-bench $(BUILD_DIR)
+
 package: build
 	cmake --build $(BUILD_DIR) --target package
 

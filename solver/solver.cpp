@@ -20,6 +20,7 @@ class TSearch {
         mode_(mode),
         limits_(limits),
         started_(started),
+        reported_(started),
         boxCount_(static_cast<int>(board.Boxes.size())),
         store_(boxCount_ + 1),
         reach_(board.CellCount),
@@ -63,8 +64,10 @@ class TSearch {
   TSolveMode mode_;
   TSolveLimits limits_;
   TClock::time_point started_;
+  TClock::time_point reported_;
   std::string stop_;
   uint32_t checks_ = 0;
+  uint32_t bestBound_ = UINT32_MAX;
   int boxCount_;
   TStateStore store_;
   TReach reach_, childReach_;
@@ -132,9 +135,15 @@ std::size_t TSearch::PeakBytes() const {
 bool TSearch::LimitReached() {
   if (!stop_.empty()) return true;
   if (PeakBytes() > limits_.MemoryBytes) stop_ = "memory limit reached";
-  if ((++checks_ & 15) == 0 && limits_.Seconds > 0 &&
-      std::chrono::duration<double>(TClock::now() - started_).count() > limits_.Seconds)
-    stop_ = "time limit reached";
+  if ((++checks_ & 15) == 0 && (limits_.Seconds > 0 || limits_.Progress)) {
+    const TClock::time_point now = TClock::now();
+    const double seconds = std::chrono::duration<double>(now - started_).count();
+    if (limits_.Seconds > 0 && seconds > limits_.Seconds) stop_ = "time limit reached";
+    if (limits_.Progress && now - reported_ > std::chrono::milliseconds(250)) {
+      reported_ = now;
+      limits_.Progress({seconds, store_.Size(), bestBound_ == UINT32_MAX ? 0 : bestBound_});
+    }
+  }
   return !stop_.empty();
 }
 
@@ -144,6 +153,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   if (bound == Unreachable) return;
   // A capped bound is still a consistent lower bound.
   bound = std::min<uint32_t>(bound, Unreachable - 1);
+  bestBound_ = std::min(bestBound_, bound);
   const TStateStore::TFound found = store_.Insert(child);
   const uint32_t i = found.Index;
   if (found.Added) {

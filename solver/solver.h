@@ -4,6 +4,7 @@
 // upper case for a push.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "store/uglobal.h"
@@ -15,10 +16,19 @@ enum class TSolveMode {
   fast,
 };
 
+// How a search is getting on, for a progress line.
+struct TSolveProgress {
+  double Seconds = 0;
+  uint64_t States = 0;
+  uint32_t BestBound = 0;  // the smallest lower bound of pushes still to go of any state so far
+};
+
 struct TSolveLimits {
   double Seconds = 60;                // wall-clock time; 0 for no limit
   uint64_t MaxStates = 0;             // stored states; 0 for no limit
   uint64_t MemoryBytes = 1ull << 30;  // search memory, tables and queues together
+  // Called a few times a second while the search runs, when set.
+  std::function<void(const TSolveProgress&)> Progress;
 };
 
 enum class TSolveStatus {

@@ -1,12 +1,18 @@
-// cratefold-solve: solves XSB level files from the command line, measures the solver on whole
-// level databases, or measures the levels themselves (--stats, in stats.cpp).
+// cratefold-solve: solves level files from the command line, measures the solver on whole level
+// databases, plays the solutions files carry (--verify), or measures the levels themselves
+// (--stats, in stats.cpp).
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "files/fileio.h"
@@ -21,13 +27,16 @@
 
 namespace {
 constexpr const char* Usage =
-    "Usage: cratefold-solve [--optimal] [--time-limit SECONDS] FILE...\n"
+    "Usage: cratefold-solve [--optimal] [--time-limit SECONDS] [--memory-limit MB]\n"
+    "                       [--jobs N] FILE...\n"
     "       cratefold-solve --bench [--optimal] [--time-limit SECONDS] [DATABASE.lvc...]\n"
     "       cratefold-solve --verify FILE...\n"
     "       cratefold-solve --stats [--solutions FILE] [--stats-cap STATES]\n"
     "                       [--time-limit SECONDS] [DATABASE.lvc | LEVEL.xsb ...]\n"
     "\n"
-    "Solves each XSB level file and prints one line per file:\n"
+    "Solves every level of each file (an .xsb file is one level, read as Level > Import reads\n"
+    "it; collections and level databases give each of their levels, named NAME#N) and prints\n"
+    "one line per level:\n"
     "  NAME PUSHES MOVES SOLUTION   when a solution was found\n"
     "  NAME unsolved: REASON        when there is none, the limits ran out first, or the\n"
     "                               solver does not take the level (no pusher, two pushers,\n"
@@ -37,6 +46,8 @@ constexpr const char* Usage =
     "  --optimal             find the fewest pushes, and among those the fewest moves\n"
     "                        (default: any solution, found quickly)\n"
     "  --time-limit SECONDS  give up on a level after this long (default 60; 10 with --bench)\n"
+    "  --memory-limit MB     never hold more than this (default 1024), shared by the jobs\n"
+    "  --jobs N              solve N levels at once (default 1)\n"
     "  --bench               solve every level of the databases (the built-in one when none\n"
     "                        is named), one line per level, then a summary\n"
     "  --verify              play the solutions that level files carry (Solution lines, or a\n"
@@ -119,6 +130,101 @@ int Verify(const std::vector<std::string>& files) {
   return status != 0 || solved != total ? 1 : 0;
 }
 
+// One level to solve, and the name its line carries.
+struct TTask {
+  std::string Name;
+  TLevel Level;
+};
+
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// An .xsb file is one level, read as Level > Import reads it; any other file is read as a level
+// database or a collection, and each of its levels is a task ("NAME#N" when there are several).
+bool ReadTasks(const std::string& file, std::vector<TTask>& tasks) {
+  if (EndsWith(file, ".xsb") || EndsWith(file, ".XSB")) {
+    std::string text, error;
+    if (!ReadWholeFile(file, text, error, MaxFileBytes)) {
+      std::cerr << error << '\n';
+      return false;
+    }
+    // The program's own import refuses a level this large, and so does the solver's reader.
+    TReadLevels read = ParseXsb(text);
+    if (read.Error != TReadError::none) {
+      std::cerr << "Cannot read file \"" << file << "\". The level in it is too large.\n";
+      return false;
+    }
+    tasks.push_back({file, std::move(read.Levels.front())});
+    return true;
+  }
+  TLevelFile levels;
+  std::string error;
+  if (!ReadLevelFile(file, levels, error)) {
+    std::cerr << error << '\n';
+    return false;
+  }
+  for (std::size_t i = 0; i < levels.Levels.size(); ++i)
+    tasks.push_back({levels.Levels.size() == 1 ? file : file + "#" + std::to_string(i + 1),
+                     std::move(levels.Levels[i])});
+  return true;
+}
+
+// Solves the tasks on `jobs` threads, each with its share of the memory limit, and prints their
+// lines in task order. On a terminal, standard error carries one line of progress.
+bool SolveAll(std::vector<TTask>& tasks, TSolveMode mode, TSolveLimits limits, int jobs) {
+  jobs = std::max(1, std::min<int>(jobs, static_cast<int>(tasks.size())));
+  limits.MemoryBytes /= static_cast<uint64_t>(jobs);
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  std::mutex lock;
+  std::vector<std::optional<TSolveResult>> results(tasks.size());
+  std::size_t next = 0, printed = 0, done = 0;
+  bool allSolved = true;
+  auto clearProgress = [&] {
+    if (terminal) std::fputs("\r\033[K", stderr);
+  };
+  // Prints what has come in, in task order; the lock is held.
+  auto flush = [&] {
+    clearProgress();
+    for (; printed < tasks.size() && results[printed]; ++printed)
+      if (!PrintResult(tasks[printed].Name, *results[printed])) allSolved = false;
+    std::cout.flush();
+  };
+  auto work = [&] {
+    for (;;) {
+      std::size_t mine;
+      {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (next >= tasks.size()) return;
+        mine = next++;
+      }
+      TSolveLimits own = limits;
+      if (terminal) {
+        own.Progress = [&, mine](const TSolveProgress& progress) {
+          const std::lock_guard<std::mutex> guard(lock);
+          std::fprintf(
+              stderr, "\r\033[K[%zu/%zu] %s: %.1f s, %llu states, %.0f states/s, bound %u", done,
+              tasks.size(), tasks[mine].Name.c_str(), progress.Seconds,
+              static_cast<unsigned long long>(progress.States),
+              progress.Seconds > 0 ? static_cast<double>(progress.States) / progress.Seconds : 0.0,
+              progress.BestBound);
+          std::fflush(stderr);
+        };
+      }
+      TSolveResult result = SolveLevel(tasks[mine].Level, mode, own);
+      const std::lock_guard<std::mutex> guard(lock);
+      results[mine] = std::move(result);
+      ++done;
+      flush();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int j = 1; j < jobs; ++j) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+  return allSolved;
+}
+
 int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLimits& limits) {
   std::vector<TLevel> levels;
   std::vector<std::string> names;
@@ -173,6 +279,7 @@ int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLi
 int main(int argc, char** argv) {
   TSolveMode mode = TSolveMode::fast;
   bool bench = false, timeGiven = false, stats = false, verify = false;
+  int jobs = 1;
   TSolveLimits limits;
   TStatsOptions statsOptions;
   std::vector<std::string> files;
@@ -200,6 +307,22 @@ int main(int argc, char** argv) {
         std::cerr << "cratefold-solve: --stats-cap needs a number of states\n" << Usage;
         return 2;
       }
+      ++i;
+    } else if (arg == "--memory-limit") {
+      uint64_t megabytes = 0;
+      if (i + 1 >= argc || !ParseCount(argv[i + 1], megabytes) || megabytes > (1ull << 40)) {
+        std::cerr << "cratefold-solve: --memory-limit needs a number of megabytes\n" << Usage;
+        return 2;
+      }
+      limits.MemoryBytes = megabytes << 20;
+      ++i;
+    } else if (arg == "--jobs") {
+      uint64_t count = 0;
+      if (i + 1 >= argc || !ParseCount(argv[i + 1], count) || count > 256) {
+        std::cerr << "cratefold-solve: --jobs needs a number from 1 to 256\n" << Usage;
+        return 2;
+      }
+      jobs = static_cast<int>(count);
       ++i;
     } else if (arg == "--time-limit") {
       if (i + 1 >= argc || !ParseSeconds(argv[i + 1], limits.Seconds)) {
@@ -237,22 +360,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   int status = 0;
-  for (const std::string& file : files) {
-    std::string text, error;
-    if (!ReadWholeFile(file, text, error, MaxFileBytes)) {
-      std::cerr << error << '\n';
-      status = 1;
-      continue;
-    }
-    // The program's own import refuses a level this large, and so does the solver's reader.
-    const TReadLevels read = ParseXsb(text);
-    if (read.Error != TReadError::none) {
-      std::cerr << "Cannot read file \"" << file << "\". The level in it is too large.\n";
-      status = 1;
-      continue;
-    }
-    if (!PrintResult(file, SolveLevel(read.Levels.front(), mode, limits))) status = 1;
-    std::cout.flush();
-  }
-  return status;
+  std::vector<TTask> tasks;
+  for (const std::string& file : files)
+    if (!ReadTasks(file, tasks)) status = 1;
+  return SolveAll(tasks, mode, limits, jobs) && status == 0 ? 0 : 1;
 }

@@ -287,3 +287,22 @@ TEST(LevelsTool, VerifyTellsRightFromWrongSolutions) {
       << printed;
   EXPECT_NE(printed.find("1 of 2 levels solved"), std::string::npos) << printed;
 }
+
+// Several levels at once: the lines come in the order of the levels, whichever finishes first.
+TEST(LevelsTool, SolvesTheLevelsOfACollectionOnSeveralJobsInOrder) {
+  TempDir dir;
+  WriteBytes(dir.Path / "three.sok",
+             "#########\n#@ $   .#\n#########\n\n#######\n#@$ .$.#\n#######\n\n"
+             "#####\n#@$.#\n#####\n");
+  const std::string output = (dir.Path / "out.txt").string();
+  const std::string command = std::string(CRATEFOLD_SOLVE_TOOL) + " --jobs 2 --memory-limit 64 '" +
+                              (dir.Path / "three.sok").string() + "' > '" + output + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string printed = ReadBytes(output);
+  const std::size_t first = printed.find("three.sok#1 4 5 rRRRR");
+  const std::size_t second = printed.find("three.sok#2 unsolved: ");
+  const std::size_t third = printed.find("three.sok#3 1 1 R");
+  EXPECT_NE(first, std::string::npos) << printed;
+  EXPECT_TRUE(first < second && second < third && third != std::string::npos) << printed;
+}
