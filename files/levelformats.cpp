@@ -60,8 +60,8 @@ class TBlock {
     return cost;
   }
   int64_t CellCost() const { return Rows * Width; }
-  int64_t RowCount() const { return Rows; }
-  int64_t ColumnCount() const { return Width; }
+  int64_t RowsSoFar() const { return Rows; }
+  int64_t WidthSoFar() const { return Width; }
 
   // The level, its rows taken in order from nextRow() (a view of each row's line). A block too
   // large to hold gets no grid and its rows are not asked for.
@@ -202,7 +202,7 @@ TReadLevels ParseDatabase(std::string_view text, int64_t budget, std::size_t res
         // building a quarter of a gigabyte. Well-formed texts never need it.
         if (!opened && !lookedAhead) {
           lookedAhead = true;
-          const int64_t rest = LeastCostFrom(cursor, block.RowCount(), block.ColumnCount(), budget);
+          const int64_t rest = LeastCostFrom(cursor, block.RowsSoFar(), block.WidthSoFar(), budget);
           if (rest > budget - cost - LevelCostConstant - block.CellCost())
             return fail(rest == NoBudget ? TReadError::levelTooLarge : TReadError::overBudget);
         }
