@@ -490,6 +490,12 @@ TEST(FaultInjection, RunningOutOfMemoryInOpenOrImportChangesNothing) {
       // so the limit below is what the command really has.
       mallopt(M_MMAP_THRESHOLD, 128 << 10);
       malloc_trim(0);
+      // Free space that stays mapped inside the heap (the tests before may have left tens of
+      // megabytes of it) is taken up first, so that the command's memory must come from new
+      // mappings, which the limit counts.
+      std::vector<void*> soaked;
+      for (std::size_t left = mallinfo2().fordblks; left >= (64 << 10); left -= 64 << 10)
+        soaked.push_back(std::malloc(64 << 10));
       // What the process maps now, and 8 MB more: far less than the file and its levels need
       // (48 MB and more), whatever the heap of the tests before kept mapped.
       std::ifstream status("/proc/self/status");
