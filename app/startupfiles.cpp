@@ -14,8 +14,7 @@ namespace {
 // Nothing else is expected to ask; a question would get No, the safe answer.
 class TCommandLinePlatform final : public TPlatform {
  public:
-  TCommandLinePlatform(std::string database, std::vector<std::string> levelFiles)
-      : Database(std::move(database)), LevelFiles(std::move(levelFiles)) {}
+  explicit TCommandLinePlatform(std::string database) : Database(std::move(database)) {}
 
   std::vector<std::string> ChooseFiles(TFileDialog dialog) override {
     if (dialog == TFileDialog::openlvc && !Database.empty()) return {Database};
@@ -33,7 +32,6 @@ class TCommandLinePlatform final : public TPlatform {
 
  private:
   std::string Database;
-  std::vector<std::string> LevelFiles;
 };
 
 // Puts the desktop's platform back however the commands end.
@@ -52,7 +50,7 @@ class TPlatformSwap {
 
 void OpenStartupFiles(const std::string& database, const std::vector<std::string>& levelFiles) {
   if (database.empty() && levelFiles.empty()) return;
-  TCommandLinePlatform commandLine(database, levelFiles);
+  TCommandLinePlatform commandLine(database);
   {
     const TPlatformSwap swap(commandLine);
     if (!database.empty()) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "files/gridfill.h"
 #include "files/leveltexts.h"
 #include "files/levelwriter.h"
 #include "files/textlines.h"
@@ -170,20 +171,13 @@ bool IsBoardLine(std::string_view line, bool continuing, bool& plain) {
 // cell character is floor.
 void BuildGrid(const std::string& cells, const std::vector<uint32_t>& starts, int64_t width,
                TLevel& level) {
-  const auto height = static_cast<int32_t>(starts.size());
-  if (height == 0 || width == 0) return;
-  level.Width = static_cast<int32_t>(width);
-  level.Height = height;
-  level.Cells.Resize(level.Width, level.Height, ' ');
-  for (int32_t y = 0; y < height; ++y) {
-    const std::size_t begin = starts[static_cast<std::size_t>(y)];
-    const std::size_t end = y + 1 < height ? starts[static_cast<std::size_t>(y) + 1] : cells.size();
-    for (std::size_t i = begin; i < end; ++i) {
-      const char c = cells[i];
-      if (c == '#' || c == '@' || c == '+' || c == '$' || c == '*' || c == '.')
-        level.Cells[static_cast<int32_t>(i - begin)][y] = c;
-    }
-  }
+  if (starts.empty() || width == 0) return;
+  std::size_t y = 0;
+  FillGrid(level, static_cast<int32_t>(width), static_cast<int32_t>(starts.size()), [&] {
+    const std::size_t begin = starts[y];
+    const std::size_t end = ++y < starts.size() ? starts[y] : cells.size();
+    return std::string_view(cells).substr(begin, end - begin);
+  });
 }
 }  // namespace
 
@@ -681,7 +675,7 @@ std::string WriteCollection(std::span<const TLevel> levels, std::span<const std:
       continue;
     }
     for (std::string& row : rows) {
-      if (row.empty()) row = "-";
+      if (row.empty()) row.assign(1, '-');
       out += row;
       out += "\r\n";
     }

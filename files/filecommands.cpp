@@ -32,6 +32,11 @@ void SaveThroughDialog(TFileDialog dialog, const std::function<TTextOut()>& byte
                          "\". There is not enough memory.");
   }
 }
+// The error box of a file that was read but not taken: its name, then why (". It holds no
+// levels.").
+void RefuseFile(const std::string& path, const std::string& why) {
+  Platform().ShowError("Cannot read file \"" + path + "\"" + why);
+}
 }  // namespace
 
 bool AddNewLevel() {
@@ -61,9 +66,6 @@ void OpenDatabase() {
   const std::vector<std::string> files = Platform().ChooseFiles(TFileDialog::openlvc);
   if (files.empty()) return;
   const std::string& path = files.front();
-  auto refuse = [&path](const char* why) {
-    Platform().ShowError("Cannot read file \"" + path + "\". " + why);
-  };
   std::string error;
   try {
     std::string text;
@@ -72,14 +74,15 @@ void OpenDatabase() {
       return;
     }
     TReadLevels read = ParseDatabase(text, MaxDatabaseBytes, Levels.size());
-    if (read.Error != TReadError::none) return refuse("Its levels are too large to hold.");
+    if (read.Error != TReadError::none)
+      return RefuseFile(path, ". Its levels are too large to hold.");
     // A README or a picture chosen by mistake would otherwise empty the database without a word.
     // A file of no bytes at all is what an empty database saves, and opens as one.
-    if (read.Levels.empty() && !text.empty()) return refuse("It holds no levels.");
+    if (read.Levels.empty() && !text.empty()) return RefuseFile(path, ". It holds no levels.");
     ReplaceLevels(read.Levels);
   } catch (const std::bad_alloc&) {
     // The levels were built beside the database, which is still as it was.
-    return refuse("There is not enough memory.");
+    return RefuseFile(path, ". There is not enough memory.");
   }
   RefreshViews();
 }
@@ -95,9 +98,6 @@ void ImportXsbLevels() {
   // One budget for the whole database: the levels imported so far count against the next file.
   int64_t room = MaxDatabaseBytes - DatabaseCost();
   for (const std::string& path : files) {
-    auto refuse = [&path](const char* why) {
-      Platform().ShowError("Cannot read file \"" + path + "\". " + why);
-    };
     // Each file appends its level whole or not at all, so running out of memory keeps what the
     // files before it brought.
     try {
@@ -107,14 +107,15 @@ void ImportXsbLevels() {
         return;
       }
       TReadLevels read = ParseXsb(text, room);
-      if (read.Error == TReadError::levelTooLarge) return refuse("The level in it is too large.");
+      if (read.Error == TReadError::levelTooLarge)
+        return RefuseFile(path, ". The level in it is too large.");
       if (read.Error != TReadError::none)
-        return refuse("There is no room for its level beside the levels in memory.");
+        return RefuseFile(path, ". There is no room for its level beside the levels in memory.");
       TLevel& level = read.Levels.front();
       room -= LevelCost(level);
       AppendLevel(std::move(level));
     } catch (const std::bad_alloc&) {
-      return refuse("There is not enough memory.");
+      return RefuseFile(path, ". There is not enough memory.");
     }
   }
   CurrentLevel = firstImported;
@@ -133,10 +134,6 @@ bool AddLevelCollections(const std::vector<std::string>& paths) {
   std::vector<TLevel> added;
   int64_t room = MaxDatabaseBytes - DatabaseCost();
   for (const std::string& path : paths) {
-    auto refuse = [&path](const std::string& why) {
-      Platform().ShowError("Cannot read file \"" + path + "\"" + why);
-      return false;
-    };
     try {
       std::string text, error;
       if (!ReadWholeFile(path, text, error, MaxFileBytes)) {
@@ -144,14 +141,21 @@ bool AddLevelCollections(const std::vector<std::string>& paths) {
         return false;
       }
       TCollection collection = ParseCollection(text, room);
-      if (collection.Failed()) return refuse(", " + collection.Error + ".");
-      if (collection.Levels.empty()) return refuse(". It holds no levels.");
+      if (collection.Failed()) {
+        RefuseFile(path, ", " + collection.Error + ".");
+        return false;
+      }
+      if (collection.Levels.empty()) {
+        RefuseFile(path, ". It holds no levels.");
+        return false;
+      }
       for (TLevel& level : collection.Levels) {
         room -= LevelCost(level);
         added.push_back(std::move(level));
       }
     } catch (const std::bad_alloc&) {
-      return refuse(". There is not enough memory.");
+      RefuseFile(path, ". There is not enough memory.");
+      return false;
     }
   }
   if (added.empty()) return true;

@@ -1,18 +1,11 @@
 #include "files/levelfiles.h"
 
 #include <algorithm>
-#include <array>
-#include <new>
-#include <span>
 #include <string_view>
 
-#include "files/fileio.h"
 #include "files/levelformats.h"
-#include "files/leveltexts.h"
 #include "files/levelwriter.h"
 #include "files/textlines.h"
-#include "platform/platform.h"
-#include "store/ufunctions.h"
 
 extern const char DefaultDatabaseBytes[];
 extern const std::size_t DefaultDatabaseSize;

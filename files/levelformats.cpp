@@ -7,22 +7,13 @@
 #include <deque>
 #include <optional>
 
+#include "files/gridfill.h"
 #include "files/leveltexts.h"
 #include "files/levelwriter.h"
 #include "files/textlines.h"
 
 namespace {
 bool IsMapRow(std::string_view line) { return line.find('#') != std::string_view::npos; }
-
-// The cell each byte stands for: the seven cell characters stay, every other byte is floor.
-constexpr std::array<char, 256> kCellOf = [] {
-  std::array<char, 256> table{};
-  table.fill(' ');
-  for (const char c : {'#', '$', '*', '+', '.', '@'}) table[static_cast<unsigned char>(c)] = c;
-  return table;
-}();
-
-char AsCell(char c) { return kCellOf[static_cast<unsigned char>(c)]; }
 
 enum class TTag { none, open, close };
 
@@ -68,47 +59,14 @@ class TBlock {
   template <class TNextRow>
   TLevel Build(TNextRow nextRow) const {
     TLevel level;
-    if (Rows > 0 && !TooLarge()) {
-      level.Width = static_cast<int32_t>(Width);
-      level.Height = static_cast<int32_t>(Rows);
-      level.Cells.Resize(level.Width, level.Height, ' ');
-      FillGrid(level, nextRow);
-    }
+    if (Rows > 0 && !TooLarge())
+      FillGrid(level, static_cast<int32_t>(Width), static_cast<int32_t>(Rows), nextRow);
     for (std::size_t i = 0; i < LevelTextCount; ++i)
       if (Values[i]) (level.*LevelTexts[i].Member).assign(*Values[i]);
     return level;
   }
 
  private:
-  // A band of rows at a time: each column is then written along a short stretch of memory while
-  // the band's rows stay in the cache. Row by row, a level of thousands of rows would miss the
-  // cache at every cell.
-  template <class TNextRow>
-  static void FillGrid(TLevel& level, TNextRow& nextRow) {
-    constexpr std::size_t kBand = 64;
-    std::array<std::string_view, kBand> band;
-    const auto columns = static_cast<std::size_t>(level.Width);
-    const auto cells = static_cast<std::size_t>(level.Height);
-    for (std::size_t top = 0; top < cells; top += kBand) {
-      const std::size_t bottom = std::min(cells, top + kBand);
-      bool fullWidth = true;  // then no row of the band needs its length checked
-      for (std::size_t y = top; y < bottom; ++y) {
-        band[y - top] = nextRow();
-        fullWidth = fullWidth && band[y - top].size() == columns;
-      }
-      for (std::size_t x = 0; x < columns; ++x) {
-        char* column = level.Cells[static_cast<int32_t>(x)].data();
-        if (fullWidth) {
-          for (std::size_t y = top; y < bottom; ++y) column[y] = AsCell(band[y - top][x]);
-        } else {
-          for (std::size_t y = top; y < bottom; ++y) {
-            if (x < band[y - top].size()) column[y] = AsCell(band[y - top][x]);
-          }
-        }
-      }
-    }
-  }
-
   int64_t Rows = 0, Width = 0;
   std::array<std::optional<std::string_view>, LevelTextCount> Values;
 };

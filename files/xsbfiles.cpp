@@ -1,13 +1,9 @@
-#include <new>
+// The single-level XSB form as the level database's routines take it.
 
-#include "files/fileio.h"
 #include "files/levelfiles.h"
 #include "files/levelformats.h"
-#include "files/leveltexts.h"
 #include "files/levelwriter.h"
 #include "files/textlines.h"
-#include "platform/platform.h"
-#include "store/ufunctions.h"
 
 std::string XsbText(const TLevel& level) { return std::string(WriteXsbBytes(level).View()); }
 

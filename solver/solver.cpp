@@ -206,12 +206,11 @@ bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes)
 
 TSolveResult TSearch::Run() {
   TSolveResult result;
-  const TClock::time_point started = started_;
   auto finish = [&](TSolveStatus status, std::string reason) {
     result.Status = status;
     result.Reason = std::move(reason);
     result.States = store_.Size();
-    result.Seconds = std::chrono::duration<double>(TClock::now() - started).count();
+    result.Seconds = std::chrono::duration<double>(TClock::now() - started_).count();
     return result;
   };
 

@@ -80,15 +80,18 @@ bool IsFolder(const std::string& path) {
          (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
 }
 
+// All files against one budget, as the game holds them.
 bool ReadAll(const std::vector<std::string>& files, TLevelFile& levels) {
+  int64_t spent = 0;
   for (const std::string& file : files) {
     std::string error;
-    int64_t spent = 0;
-    for (const TLevel& level : levels.Levels) spent += LevelCost(level);
+    const std::size_t before = levels.Levels.size();
     if (!ReadLevelFile(file, levels, error, MaxDatabaseBytes - spent)) {
       std::cerr << error << '\n';
       return false;
     }
+    for (std::size_t i = before; i < levels.Levels.size(); ++i)
+      spent += LevelCost(levels.Levels[i]);
   }
   return true;
 }
