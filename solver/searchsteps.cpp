@@ -69,3 +69,69 @@ bool AppendWalk(const TBoard& board, const std::vector<uint8_t>& occupied, TCell
   out.append(steps.rbegin(), steps.rend());
   return true;
 }
+
+bool BoxPushPath(const TBoard& board, std::vector<uint8_t>& occupied, TCell box, TCell pusher,
+                 TCell goal, std::vector<TBoxPush>& path) {
+  path.clear();
+  if (box == goal) return true;
+  // Nodes are (box cell, side the pusher stands on); a breadth-first search by pushes, flooding
+  // the pusher's area each time the box comes to rest somewhere new.
+  const std::size_t nodes = static_cast<std::size_t>(board.CellCount) * 4;
+  // Kept between calls: a search asks this for many positions of one level.
+  thread_local std::vector<int32_t> cameFrom;  // node before the push that led here, or -2
+  thread_local std::vector<uint8_t> seen;
+  thread_local std::vector<uint32_t> queue;
+  thread_local TReach reach(0);
+  thread_local int reachCells = 0;
+  if (cameFrom.size() < nodes) {
+    cameFrom.assign(nodes, -1);
+    seen.assign(nodes, 0);
+  }
+  if (reachCells < board.CellCount) {
+    reach = TReach(board.CellCount);
+    reachCells = board.CellCount;
+  }
+  std::fill(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(nodes), 0);
+  queue.clear();
+  occupied[box] = 1;
+  reach.Flood(board, occupied, pusher);
+  for (int s = 0; s < 4; ++s) {
+    const TCell side = board.Next[box][s];
+    if (side != NoCell && reach.Reached(side)) {
+      seen[box * 4u + s] = 1;
+      cameFrom[box * 4u + s] = -2;
+      queue.push_back(box * 4u + s);
+    }
+  }
+  occupied[box] = 0;
+  int32_t found = -1;
+  for (std::size_t i = 0; i < queue.size() && found < 0; ++i) {
+    const uint32_t node = queue[i];
+    const TCell at = static_cast<TCell>(node / 4);
+    const int side = static_cast<int>(node % 4);
+    const TCell to = board.Next[at][side ^ 2];
+    if (to == NoCell || occupied[to]) continue;
+    const uint32_t pushed = to * 4u + side;
+    if (seen[pushed]) continue;
+    // After the push the pusher stands on at; every side it can walk to is as near.
+    occupied[to] = 1;
+    reach.Flood(board, occupied, at);
+    occupied[to] = 0;
+    for (int s = 0; s < 4; ++s) {
+      const TCell cell = board.Next[to][s];
+      const uint32_t next = to * 4u + s;
+      if (cell == NoCell || seen[next] || !reach.Reached(cell)) continue;
+      seen[next] = 1;
+      cameFrom[next] = static_cast<int32_t>(node);
+      queue.push_back(next);
+    }
+    if (to == goal) found = static_cast<int32_t>(pushed);
+  }
+  if (found < 0) return false;
+  for (int32_t node = found; cameFrom[node] != -2; node = cameFrom[node]) {
+    const uint32_t before = static_cast<uint32_t>(cameFrom[node]);
+    path.push_back({static_cast<TCell>(before / 4), static_cast<uint8_t>((before % 4) ^ 2)});
+  }
+  std::reverse(path.begin(), path.end());
+  return true;
+}

@@ -66,3 +66,13 @@ TBoxMove MovedBox(const TBoard& board, const uint16_t* before, const uint16_t* a
 // directions in LURD order, and appends the steps to out; false when goal is out of reach.
 bool AppendWalk(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start, TCell goal,
                 std::string& out);
+
+// The fewest pushes that take one box from its cell to goal, the other boxes (in occupied, which
+// must not hold this box) standing still and the pusher starting on pusher; each push is its box
+// cell before the push and the direction. False when there is no way.
+struct TBoxPush {
+  TCell From;
+  uint8_t Direction;
+};
+bool BoxPushPath(const TBoard& board, std::vector<uint8_t>& occupied, TCell box, TCell pusher,
+                 TCell goal, std::vector<TBoxPush>& path);

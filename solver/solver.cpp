@@ -1,21 +1,27 @@
 #include "solver/solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <new>
+#include <unordered_map>
 
 #include "solver/board.h"
+#include "solver/corrals.h"
+#include "solver/packing.h"
 #include "solver/replay.h"
 #include "solver/searchsteps.h"
 #include "solver/statestore.h"
 
 namespace {
 using TClock = std::chrono::steady_clock;
+// Fewer targets than this close together are no goal room: they fill in any order.
+constexpr int MinGroup = 3;
 
 class TSearch {
  public:
   TSearch(const TBoard& board, TSolveMode mode, const TSolveLimits& limits,
-          TClock::time_point started)
+          TClock::time_point started, bool macros)
       : board_(board),
         mode_(mode),
         limits_(limits),
@@ -25,9 +31,15 @@ class TSearch {
         store_(boxCount_ + 1),
         reach_(board.CellCount),
         childReach_(board.CellCount),
-        occupied_(board.CellCount, 0) {}
+        corrals_(board.CellCount),
+        occupied_(board.CellCount, 0) {
+    useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
+    useCorrals_ = mode == TSolveMode::fast && limits.Fast.Corrals;
+  }
 
   TSolveResult Run();
+  // Whether a macro took the place of a push, so that an exhausted search proves nothing.
+  bool CutPushes() const { return cutPushes_; }
 
  private:
   // One waiting state. Key orders the heap: smallest first by its main priority (optimal:
@@ -50,7 +62,8 @@ class TSearch {
 
   bool Frozen(TCell box, int axis, int& budget);
   bool FreezeDeadlock(TCell moved);
-  void Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves);
+  void Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
+                int regions = 1);
   std::size_t MemoryBytes() const;
   // What memory may reach at the next state added: the tables that are full move to larger
   // ones, holding both for a moment.
@@ -59,6 +72,17 @@ class TSearch {
   // few calls: a state of a level with a thousand boxes costs milliseconds.
   bool LimitReached();
   bool Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const;
+  // Areas the free floor falls into, the pusher's among them; childReach_ holds its flood.
+  int Regions(const std::vector<uint8_t>& occupied);
+  void Push(const TEntry& entry, uint32_t feature);
+  bool Pop(TEntry& entry);
+  void FindTargetGroups();
+  // Makes the child in which the box pushed from box onto to goes on to the next target of its
+  // group; false when it is no such push or there is no way on.
+  bool GoalMacro(uint32_t index, const std::vector<uint16_t>& current, std::vector<uint16_t>& child,
+                 int j, TCell box, TCell behind, TCell to);
+  // How many targets at the head of the filling order hold boxes.
+  int Packed(const uint16_t* boxes) const;
 
   const TBoard& board_;
   TSolveMode mode_;
@@ -71,6 +95,23 @@ class TSearch {
   int boxCount_;
   TStateStore store_;
   TReach reach_, childReach_;
+  TCorralFinder corrals_;
+  // Fast search: each target's place in the filling order, or -1 for a cell with none.
+  std::vector<int16_t> packIndex_;
+  std::vector<TCell> packOrder_;
+  bool useCorrals_ = false;
+  // Goal rooms: targets close together form a group, filled in their order; a box pushed into
+  // the group's room goes straight on to the next target still empty, and the boxes that fill
+  // the group's first targets in order stay where they are.
+  bool useMacros_ = false;
+  bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
+  std::vector<int32_t> targetGroup_;  // per cell: group of its target, or -1
+  std::vector<int32_t> groupSize_;
+  std::vector<int32_t> roomOf_;  // per cell: the group whose room it lies in, or -1
+  std::vector<TBoxPush> macroPath_;
+  // Stamped per expansion: a box in place in its group's order; a group whose order has a gap.
+  std::vector<uint32_t> placed_, groupBroken_;
+  uint32_t placedRound_ = 0;
   std::vector<uint8_t> occupied_;
   std::vector<uint8_t> onPath_;
   // Per stored state: how it was reached and how dear that was.
@@ -79,6 +120,17 @@ class TSearch {
   std::vector<uint16_t> bound_;
   std::vector<uint8_t> closed_;
   std::vector<TEntry> heap_;
+  // Fast search: the waiting states sorted by their features (targets filled in order, areas the
+  // pusher's floor falls into), one heap per combination, taken in turn.
+  std::vector<std::vector<TEntry>> cellHeaps_;
+  std::unordered_map<uint32_t, uint32_t> cellOf_;
+  std::size_t cellBytes_ = 0;
+  std::size_t largestCellBytes_ = 0;
+  std::size_t waiting_ = 0;
+  std::size_t turn_ = 0;
+  std::vector<uint32_t> regionStamp_;
+  std::vector<TCell> regionQueue_;
+  uint32_t regionRound_ = 0;
 };
 
 // Whether the box can never move along this axis (0: left-right, 1: up-down), counting walls,
@@ -116,7 +168,11 @@ bool TSearch::FreezeDeadlock(TCell moved) {
 std::size_t TSearch::MemoryBytes() const {
   return board_.MemoryBytes() + store_.MemoryBytes() + parent_.capacity() * 4 +
          moves_.capacity() * 4 + pushes_.capacity() * 4 + bound_.capacity() * 2 +
-         closed_.capacity() + heap_.capacity() * sizeof(TEntry);
+         closed_.capacity() + heap_.capacity() * sizeof(TEntry) + cellBytes_ +
+         cellHeaps_.capacity() * sizeof(cellHeaps_[0]) + cellOf_.size() * 32 +
+         regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
+         // The per-cell tables of the corral finder, the goal rooms and the macro paths.
+         static_cast<std::size_t>(board_.CellCount) * 96;
 }
 
 namespace {
@@ -129,7 +185,10 @@ std::size_t GrowthBytes(const std::vector<T>& table) {
 
 std::size_t TSearch::PeakBytes() const {
   return MemoryBytes() + store_.NextGrowthBytes() + GrowthBytes(parent_) + GrowthBytes(moves_) +
-         GrowthBytes(pushes_) + GrowthBytes(bound_) + GrowthBytes(closed_) + GrowthBytes(heap_);
+         GrowthBytes(pushes_) + GrowthBytes(bound_) + GrowthBytes(closed_) + GrowthBytes(heap_) +
+         // Any one of the feature heaps may be the one to grow; none is larger than the largest.
+         2 * largestCellBytes_ + 2 * (cellHeaps_.capacity() + 1) * sizeof(cellHeaps_[0]) +
+         (cellOf_.size() + 1) * 64;
 }
 
 bool TSearch::LimitReached() {
@@ -147,7 +206,8 @@ bool TSearch::LimitReached() {
   return !stop_.empty();
 }
 
-void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves) {
+void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
+                       int regions) {
   if (LimitReached()) return;
   uint32_t bound = board_.LowerBound(child, boxCount_);
   if (bound == Unreachable) return;
@@ -170,12 +230,149 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     moves_[i] = moves;
     pushes_[i] = pushes;
   }
-  const TEntry entry{mode_ == TSolveMode::optimal
-                         ? MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes)
-                         : MakeKey(bound, pushes, pushes),
-                     i};
-  heap_.push_back(entry);
-  std::push_heap(heap_.begin(), heap_.end(), Later);
+  if (mode_ == TSolveMode::optimal) {
+    heap_.push_back({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
+    std::push_heap(heap_.begin(), heap_.end(), Later);
+    return;
+  }
+  // Within its features a state is weighed as a weighted A* would: twice the bound plus the
+  // pushes so far, which measured better on real levels than the bound alone or the sum.
+  const uint32_t packed = static_cast<uint32_t>(Packed(child));
+  Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
+       packed << 8 | static_cast<uint32_t>(std::min(regions, 255)));
+}
+
+int TSearch::Regions(const std::vector<uint8_t>& occupied) {
+  if (++regionRound_ == 0) {
+    std::fill(regionStamp_.begin(), regionStamp_.end(), 0);
+    regionRound_ = 1;
+  }
+  int regions = 1;
+  for (TCell cell : childReach_.Cells()) regionStamp_[cell] = regionRound_;
+  for (int c = 0; c < board_.CellCount; ++c) {
+    if (occupied[c] || regionStamp_[c] == regionRound_) continue;
+    ++regions;
+    regionQueue_.assign(1, static_cast<TCell>(c));
+    regionStamp_[c] = regionRound_;
+    for (std::size_t i = 0; i < regionQueue_.size(); ++i) {
+      for (int d = 0; d < 4; ++d) {
+        const TCell next = board_.Next[regionQueue_[i]][d];
+        if (next == NoCell || occupied[next] || regionStamp_[next] == regionRound_) continue;
+        regionStamp_[next] = regionRound_;
+        regionQueue_.push_back(next);
+      }
+    }
+  }
+  return regions;
+}
+
+void TSearch::Push(const TEntry& entry, uint32_t feature) {
+  auto [it, added] = cellOf_.try_emplace(feature, static_cast<uint32_t>(cellHeaps_.size()));
+  if (added) cellHeaps_.emplace_back();
+  std::vector<TEntry>& heap = cellHeaps_[it->second];
+  const std::size_t before = heap.capacity();
+  heap.push_back(entry);
+  std::push_heap(heap.begin(), heap.end(), Later);
+  cellBytes_ += (heap.capacity() - before) * sizeof(TEntry);
+  largestCellBytes_ = std::max(largestCellBytes_, heap.capacity() * sizeof(TEntry));
+  ++waiting_;
+}
+
+bool TSearch::Pop(TEntry& entry) {
+  if (waiting_ == 0) return false;
+  // Every combination of features in turn: a search that only follows the best bound sinks
+  // into one part of the space, while the way out may lie in another.
+  for (;;) {
+    turn_ = turn_ + 1 < cellHeaps_.size() ? turn_ + 1 : 0;
+    std::vector<TEntry>& heap = cellHeaps_[turn_];
+    if (heap.empty()) continue;
+    std::pop_heap(heap.begin(), heap.end(), Later);
+    entry = heap.back();
+    heap.pop_back();
+    --waiting_;
+    return true;
+  }
+}
+
+void TSearch::FindTargetGroups() {
+  // Targets side by side, or one cell apart, are one group.
+  targetGroup_.assign(board_.CellCount, -1);
+  groupSize_.clear();
+  std::vector<TCell> queue;
+  for (TCell start : board_.Targets) {
+    if (targetGroup_[start] >= 0) continue;
+    const int32_t group = static_cast<int32_t>(groupSize_.size());
+    groupSize_.push_back(0);
+    queue.assign(1, start);
+    targetGroup_[start] = group;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      ++groupSize_[group];
+      for (int d = 0; d < 4; ++d) {
+        const TCell near = board_.Next[queue[i]][d];
+        if (near == NoCell) continue;
+        for (int e = -1; e < 4; ++e) {
+          const TCell t = e < 0 ? near : board_.Next[near][e];
+          if (t == NoCell || !board_.IsTarget[t] || targetGroup_[t] >= 0) continue;
+          targetGroup_[t] = group;
+          queue.push_back(t);
+        }
+      }
+    }
+  }
+  // A group's room: its targets and the floor next to them. (Two steps out measured worse: the
+  // room then takes in the corridors that lead to it.)
+  roomOf_.assign(board_.CellCount, -1);
+  for (TCell t : board_.Targets) {
+    const int32_t group = targetGroup_[t];
+    if (groupSize_[group] < MinGroup) continue;
+    roomOf_[t] = group;
+    for (int d = 0; d < 4; ++d) {
+      const TCell near = board_.Next[t][d];
+      if (near == NoCell) continue;
+      if (roomOf_[near] < 0) roomOf_[near] = group;
+    }
+  }
+}
+
+bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
+                        std::vector<uint16_t>& child, int j, TCell box, TCell behind, TCell to) {
+  const int32_t room = roomOf_[to];
+  if (room < 0 || roomOf_[box] == room) return false;
+  // A box comes into a goal room only to go straight on to the next target in the filling
+  // order: one parked anywhere else in the room would block the way to the targets behind it.
+  cutPushes_ = true;
+  TCell goal = NoCell;
+  for (TCell t : packOrder_) {
+    if (targetGroup_[t] == room && !occupied_[t]) {
+      goal = t;
+      break;
+    }
+  }
+  if (goal == NoCell) return true;
+  occupied_[box] = 0;
+  const bool found = BoxPushPath(board_, occupied_, box, behind, goal, macroPath_);
+  occupied_[box] = 1;
+  if (!found) return true;
+  occupied_[box] = 0;
+  occupied_[goal] = 1;
+  std::copy(current.begin(), current.end(), child.begin());
+  MoveBoxSorted(child.data(), boxCount_, j, goal);
+  child[boxCount_] = childReach_.Flood(board_, occupied_, macroPath_.back().From);
+  const uint32_t pushes = static_cast<uint32_t>(macroPath_.size());
+  Consider(index, child.data(), pushes_[index] + pushes, moves_[index] + pushes,
+           Regions(occupied_));
+  occupied_[goal] = 0;
+  occupied_[box] = 1;
+  return true;
+}
+
+int TSearch::Packed(const uint16_t* boxes) const {
+  uint64_t filled = 0;
+  for (int j = 0; j < boxCount_; ++j) {
+    const int16_t place = packIndex_[boxes[j]];
+    if (place >= 0 && place < 64) filled |= uint64_t{1} << place;
+  }
+  return std::countr_one(filled);
 }
 
 bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const {
@@ -185,6 +382,8 @@ bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes)
   std::vector<uint8_t> occupied(board_.CellCount, 0);
   for (TCell box : board_.Boxes) occupied[box] = 1;
   TCell pusher = board_.Pusher;
+  std::vector<TBoxPush> path;
+  TReach walk(board_.CellCount);
   solution.clear();
   pushes = 0;
   for (std::size_t k = 1; k < chain.size(); ++k) {
@@ -192,14 +391,33 @@ bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes)
     const uint16_t* after = store_.State(chain[k]);
     // The one box that left and the one cell it came to.
     const TBoxMove move = MovedBox(board_, before, after, boxCount_);
-    if (move.Direction == 4) return false;
-    const TCell behind = board_.Next[move.From][move.Direction ^ 2];
-    if (!AppendWalk(board_, occupied, pusher, behind, solution)) return false;
-    solution.push_back(PushLetters[move.Direction]);
-    occupied[move.From] = 0;
-    occupied[move.To] = 1;
-    pusher = move.From;
-    ++pushes;
+    if (move.From == NoCell) return false;
+    // A goal macro moves one box several pushes at once: the way is found again here.
+    // A macro may also end next to where it began, by a way round.
+    bool direct = move.Direction != 4;
+    if (direct) {
+      const TCell behind = board_.Next[move.From][move.Direction ^ 2];
+      walk.Flood(board_, occupied, pusher);
+      direct = behind != NoCell && walk.Reached(behind);
+    }
+    if (direct) {
+      path.assign(1, {move.From, static_cast<uint8_t>(move.Direction)});
+    } else {
+      occupied[move.From] = 0;
+      const bool found = BoxPushPath(board_, occupied, move.From, pusher, move.To, path);
+      occupied[move.From] = 1;
+      if (!found || path.empty()) return false;
+    }
+    for (const TBoxPush& push : path) {
+      const TCell behind = board_.Next[push.From][push.Direction ^ 2];
+      const TCell to = board_.Next[push.From][push.Direction];
+      if (!AppendWalk(board_, occupied, pusher, behind, solution)) return false;
+      solution.push_back(PushLetters[push.Direction]);
+      occupied[push.From] = 0;
+      occupied[to] = 1;
+      pusher = push.From;
+      ++pushes;
+    }
   }
   return true;
 }
@@ -216,6 +434,20 @@ TSolveResult TSearch::Run() {
 
   const bool optimal = mode_ == TSolveMode::optimal;
   onPath_.assign(board_.CellCount, 0);
+  packIndex_.assign(board_.CellCount, -1);
+  if (!optimal) regionStamp_.assign(board_.CellCount, 0);
+  if (!optimal) {
+    const TClock::time_point deadline =
+        limits_.Seconds > 0 ? started_ + std::chrono::duration_cast<TClock::duration>(
+                                             std::chrono::duration<double>(limits_.Seconds / 4))
+                            : TClock::time_point::max();
+    packOrder_ = PackingOrder(board_, deadline, limits_.MemoryBytes / 4);
+    const std::vector<TCell>& order = packOrder_;
+    for (std::size_t k = 0; k < order.size(); ++k) packIndex_[order[k]] = static_cast<int16_t>(k);
+    FindTargetGroups();
+    placed_.assign(board_.CellCount, 0);
+    groupBroken_.assign(groupSize_.size(), 0);
+  }
   std::vector<uint16_t> state(board_.Boxes.begin(), board_.Boxes.end());
   for (TCell box : board_.Boxes) occupied_[box] = 1;
   TCell start = board_.Pusher;
@@ -225,10 +457,12 @@ TSolveResult TSearch::Run() {
   state.push_back(start);
   Consider(UINT32_MAX, state.data(), 0, 0);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
-  if (heap_.empty()) return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
+  if (heap_.empty() && waiting_ == 0) {
+    return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
+  }
 
   std::vector<uint16_t> current(boxCount_ + 1), child(boxCount_ + 1);
-  while (!heap_.empty()) {
+  while (!heap_.empty() || waiting_ > 0) {
     // A child refused for a limit is a state never stored: the search ends there, or it would
     // report "no solution" for a space it has not searched.
     if (LimitReached()) return finish(TSolveStatus::limitReached, stop_);
@@ -236,9 +470,14 @@ TSolveResult TSearch::Run() {
     if (limits_.MaxStates > 0 && store_.Size() > limits_.MaxStates) {
       return finish(TSolveStatus::limitReached, "state limit reached");
     }
-    std::pop_heap(heap_.begin(), heap_.end(), Later);
-    const TEntry entry = heap_.back();
-    heap_.pop_back();
+    TEntry entry;
+    if (!heap_.empty()) {
+      std::pop_heap(heap_.begin(), heap_.end(), Later);
+      entry = heap_.back();
+      heap_.pop_back();
+    } else if (!Pop(entry)) {
+      break;
+    }
     const uint32_t index = entry.Index;
     if (closed_[index]) continue;
     if (optimal && entry.Key != MakeKey(uint64_t(pushes_[index]) + bound_[index],
@@ -256,25 +495,59 @@ TSolveResult TSearch::Run() {
       return finish(TSolveStatus::solved, "");
     }
     // Each box pushed in direction d by a pusher that can walk to the cell behind it.
-    reach_.ForEachBoxSide(
-        board_, occupied_, current.data(), boxCount_, [&](int j, TCell box, int d) {
-          if (!stop_.empty()) return;
-          const TCell behind = board_.Next[box][d ^ 2], to = board_.Next[box][d];
-          if (behind == NoCell || to == NoCell || !reach_.Reached(behind)) return;
-          if (occupied_[to] || board_.IsDead[to]) return;
-          occupied_[box] = 0;
-          occupied_[to] = 1;
-          if (!FreezeDeadlock(to)) {
-            // The moved box slides into its sorted place.
-            std::copy(current.begin(), current.end(), child.begin());
-            MoveBoxSorted(child.data(), boxCount_, j, to);
-            child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, box);
-            Consider(index, child.data(), pushes_[index] + 1u,
-                     moves_[index] + reach_.Distance(behind) + 1u);
-          }
-          occupied_[to] = 0;
-          occupied_[box] = 1;
-        });
+    for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 1;
+    reach_.Flood(board_, occupied_, current[boxCount_]);
+    // The fast search tries only the pushes into a corral that must be opened first. The optimal
+    // search does not: the pushes stay as few, but the walking may grow.
+    TCorralFinder::TVerdict corral = TCorralFinder::TVerdict::none;
+    if (useCorrals_) corral = corrals_.Find(board_, occupied_, reach_, current.data(), boxCount_);
+    // Goal cuts: boxes that fill their group's first targets in order stay there.
+    if (useMacros_) {
+      if (++placedRound_ == 0) {
+        std::fill(placed_.begin(), placed_.end(), 0);
+        std::fill(groupBroken_.begin(), groupBroken_.end(), 0);
+        placedRound_ = 1;
+      }
+      for (TCell t : packOrder_) {
+        const int32_t group = targetGroup_[t];
+        if (groupSize_[group] < MinGroup || groupBroken_[group] == placedRound_) continue;
+        if (occupied_[t]) {
+          placed_[t] = placedRound_;
+        } else {
+          groupBroken_[group] = placedRound_;
+        }
+      }
+    }
+    for (int j = 0; j < boxCount_ && corral != TCorralFinder::TVerdict::dead; ++j) {
+      const TCell box = current[j];
+      if (useMacros_ && placed_[box] == placedRound_) {
+        cutPushes_ = true;
+        continue;
+      }
+      const uint8_t allowed =
+          corral == TCorralFinder::TVerdict::restricted ? corrals_.Mask(box) : uint8_t{15};
+      for (int d = 0; d < 4 && stop_.empty(); ++d) {
+        if (!(allowed >> d & 1)) continue;
+        const TCell behind = board_.Next[box][d ^ 2], to = board_.Next[box][d];
+        if (behind == NoCell || to == NoCell || !reach_.Reached(behind)) continue;
+        if (occupied_[to] || board_.IsDead[to]) continue;
+        if (useMacros_ && GoalMacro(index, current, child, j, box, behind, to)) continue;
+        occupied_[box] = 0;
+        occupied_[to] = 1;
+        if (!FreezeDeadlock(to)) {
+          // The moved box slides into its sorted place.
+          std::copy(current.begin(), current.end(), child.begin());
+          MoveBoxSorted(child.data(), boxCount_, j, to);
+          child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, box);
+          Consider(index, child.data(), pushes_[index] + 1u,
+                   moves_[index] + reach_.Distance(behind) + 1u,
+                   optimal ? 1 : Regions(occupied_));
+        }
+        occupied_[to] = 0;
+        occupied_[box] = 1;
+      }
+    }
+    for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 0;
   }
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
   return finish(TSolveStatus::noSolution, "every reachable arrangement was searched");
@@ -301,8 +574,16 @@ TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits
       result.Status = TSolveStatus::noSolution;
       result.Reason = "a box or target is out of reach or stuck";
     } else {
-      TSearch search(board, mode, limits, started);
+      TSearch search(board, mode, limits, started, true);
       result = search.Run();
+      if (result.Status == TSolveStatus::noSolution && search.CutPushes()) {
+        // The goal macros left pushes untried: only a search that tries them all can say
+        // there is no solution. It shares the time already spent.
+        const uint64_t states = result.States;
+        TSearch plain(board, mode, limits, started, false);
+        result = plain.Run();
+        result.States += states;
+      }
     }
   } catch (const std::bad_alloc&) {
     result = TSolveResult{};

@@ -23,12 +23,19 @@ struct TSolveProgress {
   uint32_t BestBound = 0;  // the smallest lower bound of pushes still to go of any state so far
 };
 
+// The fast search's prunings and macros, each on unless switched off to measure what it saves.
+struct TFastTechniques {
+  bool Corrals = true;    // only the pushes into a corral that must be opened first
+  bool GoalRooms = true;  // targets close together filled in order, by macros
+};
+
 struct TSolveLimits {
   double Seconds = 60;                // wall-clock time; 0 for no limit
   uint64_t MaxStates = 0;             // stored states; 0 for no limit
   uint64_t MemoryBytes = 1ull << 30;  // search memory, tables and queues together
   // Called a few times a second while the search runs, when set.
   std::function<void(const TSolveProgress&)> Progress;
+  TFastTechniques Fast;
 };
 
 enum class TSolveStatus {
