@@ -11,9 +11,10 @@
 // pusher may reach, onto floor outside the corral or onto a box that is no fence box), nor be
 // blocked by or wait on another fence box (that one would have moved first). So it pushes into
 // the corral from a cell the pusher reaches now, and the check has made sure every such push can
-// be made now. Pushes onto dead squares are no pushes of any solution and are left out. Making it first changes nothing for the pushes before it in the solution: they
-// moved other boxes outside the corral, and the freed cell only widens where the pusher walks.
-// The number of pushes stays the same; only the walking may change.
+// be made now. Pushes onto dead squares are no pushes of any solution and are left out. Making it
+// first changes nothing for the pushes before it in the solution: they moved other boxes outside
+// the corral, and the freed cell only widens where the pusher walks. The number of pushes stays the
+// same; only the walking may change.
 
 TCorralFinder::TCorralFinder(int cells)
     : component_(cells, -1),
@@ -26,8 +27,8 @@ TCorralFinder::TCorralFinder(int cells)
 
 template <class TInCorral>
 bool TCorralFinder::Check(const TBoard& board, const std::vector<uint8_t>& occupied,
-                          const TReach& reach, const std::vector<TCell>& fence,
-                          TInCorral inCorral, bool& dead) {
+                          const TReach& reach, const std::vector<TCell>& fence, TInCorral inCorral,
+                          bool& dead) {
   ++fenceRound_;
   bool needsWork = false;
   for (TCell box : fence) {
@@ -40,7 +41,7 @@ bool TCorralFinder::Check(const TBoard& board, const std::vector<uint8_t>& occup
     for (int d = 0; d < 4; ++d) {
       const TCell to = board.Next[box][d], behind = board.Next[box][d ^ 2];
       if (to == NoCell || behind == NoCell) continue;  // never a push on this line
-      if (board.IsDead[to]) continue;                   // never a push of any solution
+      if (board.IsDead[to]) continue;                  // never a push of any solution
       if (inCorral(behind) || isFence(behind)) continue;
       if (inCorral(to)) {
         if (!reach.Reached(behind)) return false;  // a way in that only later pushes open
@@ -68,8 +69,7 @@ bool TCorralFinder::Check(const TBoard& board, const std::vector<uint8_t>& occup
 
 TCorralFinder::TVerdict TCorralFinder::Find(const TBoard& board,
                                             const std::vector<uint8_t>& occupied,
-                                            const TReach& reach, const uint16_t* boxes,
-                                            int count) {
+                                            const TReach& reach, const uint16_t* boxes, int count) {
   if (++round_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0);
     std::fill(maskStamp_.begin(), maskStamp_.end(), 0);
@@ -134,12 +134,12 @@ TCorralFinder::TVerdict TCorralFinder::Find(const TBoard& board,
     }
     for (TCell box : fence_) allFence_.push_back(box);
     bool dead = false;
-    const bool ok = Check(board, occupied, reach, fence_,
-                          [&](TCell cell) {
-                            return !occupied[cell] && stamp_[cell] == round_ &&
-                                   component_[cell] == k;
-                          },
-                          dead);
+    const bool ok = Check(
+        board, occupied, reach, fence_,
+        [&](TCell cell) {
+          return !occupied[cell] && stamp_[cell] == round_ && component_[cell] == k;
+        },
+        dead);
     if (consider(ok, dead)) return TVerdict::dead;
   }
   if (components > 1) {

@@ -540,8 +540,7 @@ TSolveResult TSearch::Run() {
           MoveBoxSorted(child.data(), boxCount_, j, to);
           child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, box);
           Consider(index, child.data(), pushes_[index] + 1u,
-                   moves_[index] + reach_.Distance(behind) + 1u,
-                   optimal ? 1 : Regions(occupied_));
+                   moves_[index] + reach_.Distance(behind) + 1u, optimal ? 1 : Regions(occupied_));
         }
         occupied_[to] = 0;
         occupied_[box] = 1;

@@ -1,0 +1,190 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/board.h"
+#include "solver/packing.h"
+#include "solver/searchsteps.h"
+#include "solver/solver.h"
+#include "tests/support/levelbuilder.h"
+
+using Lines = std::vector<std::string>;
+
+namespace {
+TSolveLimits Limits(bool corrals, bool goalRooms) {
+  TSolveLimits limits;
+  limits.Seconds = 20;
+  limits.Fast.Corrals = corrals;
+  limits.Fast.GoalRooms = goalRooms;
+  return limits;
+}
+
+std::string Shown(const Lines& rows) {
+  std::string shown;
+  for (const std::string& row : rows) shown += row + "\n";
+  return shown;
+}
+
+TCell CellAt(const TBoard& board, int x, int y) {
+  for (int c = 0; c < board.CellCount; ++c) {
+    if (board.CellX[c] == x && board.CellY[c] == y) return static_cast<TCell>(c);
+  }
+  return NoCell;
+}
+
+// Levels with room for four or five boxes, their targets strewn or packed in one corner.
+class TSmallLevels {
+ public:
+  explicit TSmallLevels(uint64_t seed) : state_(seed) {}
+  Lines Next() {
+    const int width = 6 + Below(3), height = 5 + Below(2);
+    Lines rows(height + 2, std::string(width + 2, '#'));
+    std::vector<std::pair<int, int>> floor;
+    for (int y = 1; y <= height; ++y) {
+      for (int x = 1; x <= width; ++x) {
+        if (Below(100) < 10) continue;
+        rows[y][x] = ' ';
+        floor.emplace_back(x, y);
+      }
+    }
+    const int boxes = 3 + Below(2);
+    if (static_cast<int>(floor.size()) < 2 * boxes + 4) return Next();
+    // Packed targets come first in row order from the top left corner, strewn ones anywhere.
+    const bool packed = Below(2) == 0;
+    if (!packed) {
+      for (std::size_t i = floor.size() - 1; i > 0; --i) std::swap(floor[i], floor[Below(i + 1)]);
+    }
+    for (int i = 0; i < boxes; ++i) rows[floor[i].second][floor[i].first] = '.';
+    for (std::size_t i = floor.size() - 1; i > static_cast<std::size_t>(boxes); --i) {
+      std::swap(floor[i], floor[boxes + Below(i - boxes + 1)]);
+    }
+    for (int i = 0; i < boxes; ++i) rows[floor[boxes + i].second][floor[boxes + i].first] = '$';
+    const auto& pusher = floor[2 * boxes];
+    rows[pusher.second][pusher.first] = '@';
+    return rows;
+  }
+
+ private:
+  int Below(std::size_t n) {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<int>((state_ >> 33) % n);
+  }
+  uint64_t state_;
+};
+}  // namespace
+
+// Every pruning of the fast search keeps a solvable level solvable, and none makes it call a
+// solvable level hopeless; the optimal search, checked against trying everything elsewhere,
+// says which levels are which.
+TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASolution) {
+  TSmallLevels levels(20261217);
+  int solvable = 0, unsolvable = 0;
+  uint64_t statesWithCorrals = 0, statesWithout = 0;
+  TSolveLimits optimalLimits;
+  optimalLimits.Seconds = 0;
+  optimalLimits.MaxStates = 300'000;
+  for (int n = 0; n < 1500; ++n) {
+    const Lines rows = levels.Next();
+    const TLevel level = MakeLevel(rows);
+    const TSolveResult optimal = SolveLevel(level, TSolveMode::optimal, optimalLimits);
+    if (optimal.Status == TSolveStatus::limitReached) continue;
+    const TSolveResult fast = SolveLevel(level, TSolveMode::fast, Limits(true, true));
+    if (optimal.Status == TSolveStatus::solved) {
+      ++solvable;
+      ASSERT_EQ(fast.Status, TSolveStatus::solved) << Shown(rows) << fast.Reason;
+      EXPECT_EQ(WinFault(rows, fast.Solution), "") << Shown(rows) << fast.Solution;
+      EXPECT_GE(fast.Pushes, optimal.Pushes) << Shown(rows);
+    } else {
+      ++unsolvable;
+      EXPECT_EQ(fast.Status, TSolveStatus::noSolution) << Shown(rows);
+      // Searched to the end, the corral pruning visits a part of what the plain search does.
+      const TSolveResult with = SolveLevel(level, TSolveMode::fast, Limits(true, false));
+      const TSolveResult without = SolveLevel(level, TSolveMode::fast, Limits(false, false));
+      EXPECT_EQ(with.Status, TSolveStatus::noSolution) << Shown(rows);
+      EXPECT_EQ(without.Status, TSolveStatus::noSolution) << Shown(rows);
+      EXPECT_LE(with.States, without.States) << Shown(rows);
+      statesWithCorrals += with.States;
+      statesWithout += without.States;
+    }
+  }
+  EXPECT_GT(solvable, 150);
+  EXPECT_GT(unsolvable, 150);
+  EXPECT_LT(statesWithCorrals * 10, statesWithout * 9) << statesWithCorrals << " " << statesWithout;
+}
+
+// Each technique on a level where it decides: the fast search still wins the level, and
+// stores fewer positions with the technique than without it.
+TEST(SolverTechniques, CorralsAndGoalRoomsEachCutTheSearch) {
+  struct Case {
+    const char* what;
+    Lines rows;
+    bool corrals, goalRooms;
+  };
+  const Case cases[] = {
+      // The boxes fence in floor that the pusher can only enter by pushing them into it.
+      {"corral",
+       {"  #####", "###   #", "#.@$  #", "### $.#", "#.##$ #", "# # . ##", "#$ *$$.#", "#   .  #",
+        "########"},
+       true,
+       false},
+      // Three targets close together, to be filled from the far end.
+      {"goal room",
+       {"   ####", "####  #", "#   $ #", "#  .$@#", "##.#$ #", " #.   #", " ######"},
+       false,
+       true},
+  };
+  for (const Case& c : cases) {
+    const TSolveResult with =
+        SolveLevel(MakeLevel(c.rows), TSolveMode::fast, Limits(c.corrals, c.goalRooms));
+    const TSolveResult without =
+        SolveLevel(MakeLevel(c.rows), TSolveMode::fast, Limits(false, false));
+    ASSERT_EQ(with.Status, TSolveStatus::solved) << c.what << " " << with.Reason;
+    ASSERT_EQ(without.Status, TSolveStatus::solved) << c.what;
+    EXPECT_EQ(WinFault(c.rows, with.Solution), "") << c.what;
+    EXPECT_LT(with.States, without.States) << c.what;
+  }
+}
+
+// The filling order of a dead-end corridor of targets starts at its far end; a box is taken
+// round a corner by the fewest pushes, and the pushes replay.
+TEST(SolverTechniques, FillingOrderAndBoxPathsOnSmallBoards) {
+  const TBoard corridor(MakeLevel({"########", "#...   #", "#### $ #", "#  $ $@#", "########"}));
+  ASSERT_TRUE(corridor.Problem.empty());
+  const std::vector<TCell> order =
+      PackingOrder(corridor, std::chrono::steady_clock::time_point::max(), UINT64_MAX);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0], CellAt(corridor, 1, 1));
+  EXPECT_EQ(order[1], CellAt(corridor, 2, 1));
+  EXPECT_EQ(order[2], CellAt(corridor, 3, 1));
+
+  const Lines rows = {"#######", "#     #", "#@$   #", "##### #", "    #.#", "    ###"};
+  const TBoard board(MakeLevel(rows));
+  ASSERT_TRUE(board.Problem.empty());
+  std::vector<uint8_t> occupied(board.CellCount, 0);
+  std::vector<TBoxPush> path;
+  const TCell box = CellAt(board, 2, 2), goal = CellAt(board, 5, 4);
+  ASSERT_TRUE(BoxPushPath(board, occupied, box, board.Pusher, goal, path));
+  std::string solution;
+  TCell pusher = board.Pusher;
+  occupied[box] = 1;
+  for (const TBoxPush& push : path) {
+    ASSERT_TRUE(
+        AppendWalk(board, occupied, pusher, board.Next[push.From][push.Direction ^ 2], solution));
+    solution.push_back(PushLetters[push.Direction]);
+    occupied[push.From] = 0;
+    occupied[board.Next[push.From][push.Direction]] = 1;
+    pusher = push.From;
+  }
+  EXPECT_EQ(path.size(), 5u);
+  EXPECT_EQ(WinFault(rows, solution), "") << solution;
+  // No way at all: the pusher cannot get behind the box.
+  const TBoard walled(MakeLevel({"######", "#@ $.#", "######"}));
+  std::vector<uint8_t> none(walled.CellCount, 0);
+  EXPECT_FALSE(
+      BoxPushPath(walled, none, CellAt(walled, 3, 1), walled.Pusher, CellAt(walled, 1, 1), path));
+}
