@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "solver/assignment.h"
 #include "solver/board.h"
 #include "solver/corrals.h"
 #include "solver/packing.h"
@@ -15,6 +16,8 @@
 
 namespace {
 using TClock = std::chrono::steady_clock;
+// Beyond this many boxes even one augmenting step per child costs more than it guides.
+constexpr int MaxAssignedBoxes = 128;
 // Fewer targets than this close together are no goal room: they fill in any order.
 constexpr int MinGroup = 3;
 
@@ -62,8 +65,14 @@ class TSearch {
 
   bool Frozen(TCell box, int axis, int& budget);
   bool FreezeDeadlock(TCell moved);
+  // knownBound, when given, is the child's lower bound worked out already.
   void Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
-                int regions = 1);
+                int regions = 1, uint32_t knownBound = UINT32_MAX);
+  // The fast search's lower bounds: the parent's assignment solved once, each child's by moving
+  // one box in it. Answers false when there are too many boxes for it to pay.
+  bool AssignParent(const uint16_t* boxes);
+  uint32_t ChildBound(int j, TCell to);
+  static uint32_t AsBound(int64_t total);
   std::size_t MemoryBytes() const;
   // What memory may reach at the next state added: the tables that are full move to larger
   // ones, holding both for a moment.
@@ -80,7 +89,7 @@ class TSearch {
   // Makes the child in which the box pushed from box onto to goes on to the next target of its
   // group; false when it is no such push or there is no way on.
   bool GoalMacro(uint32_t index, const std::vector<uint16_t>& current, std::vector<uint16_t>& child,
-                 int j, TCell box, TCell behind, TCell to);
+                 int j, TCell box, TCell behind, TCell to, bool assigned);
   // How many targets at the head of the filling order hold boxes.
   int Packed(const uint16_t* boxes) const;
 
@@ -96,6 +105,9 @@ class TSearch {
   TStateStore store_;
   TReach reach_, childReach_;
   TCorralFinder corrals_;
+  TAssignment assignment_;
+  std::vector<int64_t> costs_, rowCost_;
+  int64_t parentBound_ = 0;
   // Fast search: each target's place in the filling order, or -1 for a cell with none.
   std::vector<int16_t> packIndex_;
   std::vector<TCell> packOrder_;
@@ -206,10 +218,43 @@ bool TSearch::LimitReached() {
   return !stop_.empty();
 }
 
+bool TSearch::AssignParent(const uint16_t* boxes) {
+  if (boxCount_ > MaxAssignedBoxes) return false;
+  const std::size_t n = static_cast<std::size_t>(boxCount_);
+  costs_.resize(n * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t t = 0; t < n; ++t) {
+      const uint16_t d = board_.PushDistance[t][boxes[i]];
+      costs_[i * n + t] = d == Unreachable ? TAssignment::Impossible : d;
+    }
+  }
+  parentBound_ = assignment_.Solve(costs_, boxCount_);
+  return true;
+}
+
+uint32_t TSearch::AsBound(int64_t total) {
+  return total >= TAssignment::Impossible
+             ? Unreachable
+             : static_cast<uint32_t>(std::min<int64_t>(total, Unreachable - 1));
+}
+
+uint32_t TSearch::ChildBound(int j, TCell to) {
+  if (boxCount_ > MaxAssignedBoxes) return UINT32_MAX;
+  rowCost_.resize(static_cast<std::size_t>(boxCount_));
+  bool any = false;
+  for (int t = 0; t < boxCount_; ++t) {
+    const uint16_t d = board_.PushDistance[t][to];
+    rowCost_[t] = d == Unreachable ? TAssignment::Impossible : d;
+    any = any || d != Unreachable;
+  }
+  if (!any) return Unreachable;
+  return AsBound(assignment_.WithRow(j, rowCost_.data()));
+}
+
 void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
-                       int regions) {
+                       int regions, uint32_t knownBound) {
   if (LimitReached()) return;
-  uint32_t bound = board_.LowerBound(child, boxCount_);
+  uint32_t bound = knownBound != UINT32_MAX ? knownBound : board_.LowerBound(child, boxCount_);
   if (bound == Unreachable) return;
   // A capped bound is still a consistent lower bound.
   bound = std::min<uint32_t>(bound, Unreachable - 1);
@@ -335,7 +380,8 @@ void TSearch::FindTargetGroups() {
 }
 
 bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
-                        std::vector<uint16_t>& child, int j, TCell box, TCell behind, TCell to) {
+                        std::vector<uint16_t>& child, int j, TCell box, TCell behind, TCell to,
+                        bool assigned) {
   const int32_t room = roomOf_[to];
   if (room < 0 || roomOf_[box] == room) return false;
   // A box comes into a goal room only to go straight on to the next target in the filling
@@ -359,8 +405,8 @@ bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
   MoveBoxSorted(child.data(), boxCount_, j, goal);
   child[boxCount_] = childReach_.Flood(board_, occupied_, macroPath_.back().From);
   const uint32_t pushes = static_cast<uint32_t>(macroPath_.size());
-  Consider(index, child.data(), pushes_[index] + pushes, moves_[index] + pushes,
-           Regions(occupied_));
+  Consider(index, child.data(), pushes_[index] + pushes, moves_[index] + pushes, Regions(occupied_),
+           assigned ? ChildBound(j, goal) : UINT32_MAX);
   occupied_[goal] = 0;
   occupied_[box] = 1;
   return true;
@@ -455,7 +501,8 @@ TSolveResult TSearch::Run() {
   if (!optimal) start = smallest;
   for (TCell box : board_.Boxes) occupied_[box] = 0;
   state.push_back(start);
-  Consider(UINT32_MAX, state.data(), 0, 0);
+  Consider(UINT32_MAX, state.data(), 0, 0, 1,
+           !optimal && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
   if (heap_.empty() && waiting_ == 0) {
     return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
@@ -501,6 +548,8 @@ TSolveResult TSearch::Run() {
     // search does not: the pushes stay as few, but the walking may grow.
     TCorralFinder::TVerdict corral = TCorralFinder::TVerdict::none;
     if (useCorrals_) corral = corrals_.Find(board_, occupied_, reach_, current.data(), boxCount_);
+    const bool assigned =
+        !optimal && corral != TCorralFinder::TVerdict::dead && AssignParent(current.data());
     // Goal cuts: boxes that fill their group's first targets in order stay there.
     if (useMacros_) {
       if (++placedRound_ == 0) {
@@ -531,7 +580,7 @@ TSolveResult TSearch::Run() {
         const TCell behind = board_.Next[box][d ^ 2], to = board_.Next[box][d];
         if (behind == NoCell || to == NoCell || !reach_.Reached(behind)) continue;
         if (occupied_[to] || board_.IsDead[to]) continue;
-        if (useMacros_ && GoalMacro(index, current, child, j, box, behind, to)) continue;
+        if (useMacros_ && GoalMacro(index, current, child, j, box, behind, to, assigned)) continue;
         occupied_[box] = 0;
         occupied_[to] = 1;
         if (!FreezeDeadlock(to)) {
@@ -540,7 +589,8 @@ TSolveResult TSearch::Run() {
           MoveBoxSorted(child.data(), boxCount_, j, to);
           child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, box);
           Consider(index, child.data(), pushes_[index] + 1u,
-                   moves_[index] + reach_.Distance(behind) + 1u, optimal ? 1 : Regions(occupied_));
+                   moves_[index] + reach_.Distance(behind) + 1u, optimal ? 1 : Regions(occupied_),
+                   assigned ? ChildBound(j, to) : UINT32_MAX);
         }
         occupied_[to] = 0;
         occupied_[box] = 1;

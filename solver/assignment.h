@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The cheapest way to give every box its own target, kept so that moving one box costs one
+// augmenting step (n² work) instead of a whole new assignment (n³): a search's children differ
+// from their parent by one box each.
+
+#include <cstdint>
+#include <vector>
+
+class TAssignment {
+ public:
+  // Cost of a box that can reach no target: larger than any real total.
+  static constexpr int64_t Impossible = 1'000'000'000;
+
+  // Solves the square problem of n rows (boxes) and n columns (targets); cost is row-major.
+  // Answers the minimum total.
+  int64_t Solve(const std::vector<int64_t>& cost, int n);
+
+  // The minimum total after row's costs become rowCost (n entries), starting from the last
+  // Solve and leaving it as it was; this object's own scratch holds the changed copy.
+  int64_t WithRow(int row, const int64_t* rowCost);
+
+ private:
+  int64_t Augment(std::vector<int64_t>& u, std::vector<int64_t>& v, std::vector<int>& match,
+                  int row, const int64_t* rowCost);
+
+  int n_ = 0;
+  std::vector<int64_t> cost_;  // the last Solve's costs
+  std::vector<int64_t> u_, v_;
+  std::vector<int> match_;  // column (1-based) to row (1-based), 0 for none
+  std::vector<int64_t> su_, sv_, minv_;
+  std::vector<int> smatch_, way_;
+  std::vector<uint8_t> used_;
+};
