@@ -293,16 +293,18 @@ int TSearch::Regions(const std::vector<uint8_t>& occupied) {
     regionRound_ = 1;
   }
   int regions = 1;
-  for (TCell cell : childReach_.Cells()) regionStamp_[cell] = regionRound_;
+  auto counted = [&](TCell cell) {
+    return regionStamp_[cell] == regionRound_ || childReach_.Reached(cell);
+  };
   for (int c = 0; c < board_.CellCount; ++c) {
-    if (occupied[c] || regionStamp_[c] == regionRound_) continue;
+    if (occupied[c] || counted(static_cast<TCell>(c))) continue;
     ++regions;
     regionQueue_.assign(1, static_cast<TCell>(c));
     regionStamp_[c] = regionRound_;
     for (std::size_t i = 0; i < regionQueue_.size(); ++i) {
       for (int d = 0; d < 4; ++d) {
         const TCell next = board_.Next[regionQueue_[i]][d];
-        if (next == NoCell || occupied[next] || regionStamp_[next] == regionRound_) continue;
+        if (next == NoCell || occupied[next] || counted(next)) continue;
         regionStamp_[next] = regionRound_;
         regionQueue_.push_back(next);
       }
