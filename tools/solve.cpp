@@ -29,7 +29,7 @@ namespace {
 constexpr const char* Usage =
     "Usage: cratefold-solve [--optimal] [--time-limit SECONDS] [--memory-limit MB]\n"
     "                       [--jobs N] FILE...\n"
-    "       cratefold-solve --bench [--optimal] [--time-limit SECONDS] [DATABASE.lvc...]\n"
+    "       cratefold-solve --bench [--optimal] [--time-limit SECONDS] [FILE...]\n"
     "       cratefold-solve --verify FILE...\n"
     "       cratefold-solve --stats [--solutions FILE] [--stats-cap STATES]\n"
     "                       [--time-limit SECONDS] [DATABASE.lvc | LEVEL.xsb ...]\n"
@@ -48,8 +48,8 @@ constexpr const char* Usage =
     "  --time-limit SECONDS  give up on a level after this long (default 60; 10 with --bench)\n"
     "  --memory-limit MB     never hold more than this (default 1024), shared by the jobs\n"
     "  --jobs N              solve N levels at once (default 1)\n"
-    "  --bench               solve every level of the databases (the built-in one when none\n"
-    "                        is named), one line per level, then a summary\n"
+    "  --bench               solve every level of the files (the built-in database when none\n"
+    "                        is named), one line per level with its states, then a summary\n"
     "  --verify              play the solutions that level files carry (Solution lines, or a\n"
     "                        .sol file beside a file of one level; LURD letters in either\n"
     "                        case, run-length forms too) and print per level whether it wins,\n"
@@ -239,16 +239,12 @@ int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLi
     TReadLevels builtIn = ParseDatabase(DefaultDatabaseText());
     take(builtIn.Levels, "default");
   }
+  // Any file the other modes take: a database, a collection or one level.
   for (const std::string& file : files) {
-    std::string text, error;
-    if (!ReadWholeFile(file, text, error, MaxFileBytes)) {
+    TLevelFile read;
+    std::string error;
+    if (!ReadLevelFile(file, read, error)) {
       std::cerr << error << '\n';
-      status = 1;
-      continue;
-    }
-    TReadLevels read = ParseDatabase(text);
-    if (read.Error != TReadError::none) {
-      std::cerr << "Cannot read file \"" << file << "\". Its levels are too large to hold.\n";
       status = 1;
       continue;
     }
