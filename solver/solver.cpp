@@ -140,6 +140,8 @@ class TSearch {
   std::size_t largestCellBytes_ = 0;
   std::size_t waiting_ = 0;
   std::size_t turn_ = 0;
+  int picks_ = 0;
+  std::vector<uint32_t> cellFeature_;  // per feature heap: its features
   std::vector<uint32_t> regionStamp_;
   std::vector<TCell> regionQueue_;
   uint32_t regionRound_ = 0;
@@ -315,7 +317,10 @@ int TSearch::Regions(const std::vector<uint8_t>& occupied) {
 
 void TSearch::Push(const TEntry& entry, uint32_t feature) {
   auto [it, added] = cellOf_.try_emplace(feature, static_cast<uint32_t>(cellHeaps_.size()));
-  if (added) cellHeaps_.emplace_back();
+  if (added) {
+    cellHeaps_.emplace_back();
+    cellFeature_.push_back(feature);
+  }
   std::vector<TEntry>& heap = cellHeaps_[it->second];
   const std::size_t before = heap.capacity();
   heap.push_back(entry);
@@ -328,9 +333,15 @@ void TSearch::Push(const TEntry& entry, uint32_t feature) {
 bool TSearch::Pop(TEntry& entry) {
   if (waiting_ == 0) return false;
   // Every combination of features in turn: a search that only follows the best bound sinks
-  // into one part of the space, while the way out may lie in another.
+  // into one part of the space, while the way out may lie in another. A combination with more
+  // targets filled in order gets one more state for every two of them: it is nearer the end.
   for (;;) {
-    turn_ = turn_ + 1 < cellHeaps_.size() ? turn_ + 1 : 0;
+    if (picks_ > 0 && !cellHeaps_[turn_].empty()) {
+      --picks_;
+    } else {
+      turn_ = turn_ + 1 < cellHeaps_.size() ? turn_ + 1 : 0;
+      picks_ = static_cast<int>(cellFeature_[turn_] >> 8) / 2;
+    }
     std::vector<TEntry>& heap = cellHeaps_[turn_];
     if (heap.empty()) continue;
     std::pop_heap(heap.begin(), heap.end(), Later);
