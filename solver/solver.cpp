@@ -183,8 +183,8 @@ std::size_t TSearch::MemoryBytes() const {
   return board_.MemoryBytes() + store_.MemoryBytes() + parent_.capacity() * 4 +
          moves_.capacity() * 4 + pushes_.capacity() * 4 + bound_.capacity() * 2 +
          closed_.capacity() + heap_.capacity() * sizeof(TEntry) + cellBytes_ +
-         cellHeaps_.capacity() * sizeof(cellHeaps_[0]) + cellOf_.size() * 32 +
-         regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
+         cellHeaps_.capacity() * sizeof(cellHeaps_[0]) + cellFeature_.capacity() * 4 +
+         cellOf_.size() * 32 + regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
          // The per-cell tables of the corral finder, the goal rooms and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 96;
 }
