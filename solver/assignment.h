@@ -14,19 +14,20 @@ class TAssignment {
   // Cost of a box that can reach no target: larger than any real total.
   static constexpr int64_t Impossible = 1'000'000'000;
 
-  // Solves the square problem of n rows (boxes) and n columns (targets); cost is row-major.
+  // Solves the problem of n rows (boxes) and m >= n columns (targets); cost is row-major.
   // Answers the minimum total.
-  int64_t Solve(const std::vector<int64_t>& cost, int n);
+  int64_t Solve(const std::vector<int64_t>& cost, int n, int m);
 
-  // The minimum total after row's costs become rowCost (n entries), starting from the last
-  // Solve and leaving it as it was; this object's own scratch holds the changed copy.
+  // The minimum total after row's costs become rowCost (m entries), starting from the last
+  // Solve, which must have been square, and leaving it as it was; this object's own scratch
+  // holds the changed copy.
   int64_t WithRow(int row, const int64_t* rowCost);
 
  private:
   int64_t Augment(std::vector<int64_t>& u, std::vector<int64_t>& v, std::vector<int>& match,
                   int row, const int64_t* rowCost);
 
-  int n_ = 0;
+  int n_ = 0, m_ = 0;
   std::vector<int64_t> cost_;  // the last Solve's costs
   std::vector<int64_t> u_, v_;
   std::vector<int> match_;  // column (1-based) to row (1-based), 0 for none

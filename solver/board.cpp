@@ -4,64 +4,18 @@
 #include <deque>
 #include <limits>
 
+#include "solver/assignment.h"
+
 namespace {
 bool IsWall(const TLevel& level, int32_t x, int32_t y) {
   return x < 0 || y < 0 || x >= level.Width || y >= level.Height || level.Cells[x][y] == '#';
 }
 }  // namespace
 
-// The Hungarian method with potentials.
 int64_t MinimumAssignment(const std::vector<int64_t>& cost, int n, int m) {
-  const int64_t infinity = std::numeric_limits<int64_t>::max() / 4;
   // Scratch space kept between calls: this runs once for every state a search stores.
-  thread_local std::vector<int64_t> u, v, minv;
-  thread_local std::vector<int> way, match;
-  thread_local std::vector<uint8_t> used;
-  u.assign(n + 1, 0);
-  v.assign(m + 1, 0);
-  minv.assign(m + 1, 0);
-  way.assign(m + 1, 0);
-  match.assign(m + 1, 0);
-  used.assign(m + 1, 0);
-  for (int row = 1; row <= n; ++row) {
-    match[0] = row;
-    int column0 = 0;
-    std::fill(minv.begin(), minv.end(), infinity);
-    std::fill(used.begin(), used.end(), 0);
-    do {
-      used[column0] = 1;
-      const int row0 = match[column0];
-      int64_t delta = infinity;
-      int column1 = 0;
-      for (int column = 1; column <= m; ++column) {
-        if (used[column]) continue;
-        const int64_t current = cost[(row0 - 1) * m + (column - 1)] - u[row0] - v[column];
-        if (current < minv[column]) {
-          minv[column] = current;
-          way[column] = column0;
-        }
-        if (minv[column] < delta) {
-          delta = minv[column];
-          column1 = column;
-        }
-      }
-      for (int column = 0; column <= m; ++column) {
-        if (used[column]) {
-          u[match[column]] += delta;
-          v[column] -= delta;
-        } else {
-          minv[column] -= delta;
-        }
-      }
-      column0 = column1;
-    } while (match[column0] != 0);
-    do {
-      const int column1 = way[column0];
-      match[column0] = match[column1];
-      column0 = column1;
-    } while (column0 != 0);
-  }
-  return -v[0];
+  thread_local TAssignment assignment;
+  return assignment.Solve(cost, n, m);
 }
 
 TBoard::TBoard(const TLevel& level, const TBoardLimits& limits)

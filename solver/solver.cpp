@@ -230,7 +230,7 @@ bool TSearch::AssignParent(const uint16_t* boxes) {
       costs_[i * n + t] = d == Unreachable ? TAssignment::Impossible : d;
     }
   }
-  parentBound_ = assignment_.Solve(costs_, boxCount_);
+  parentBound_ = assignment_.Solve(costs_, boxCount_, boxCount_);
   return true;
 }
 
