@@ -40,18 +40,11 @@ TCell CellAt(const TBoard& board, int x, int y) {
 // Levels with room for four or five boxes, their targets strewn or packed in one corner.
 class TSmallLevels {
  public:
-  explicit TSmallLevels(uint64_t seed) : state_(seed) {}
+  explicit TSmallLevels(uint64_t seed) : random_(seed) {}
   Lines Next() {
     const int width = 6 + Below(3), height = 5 + Below(2);
-    Lines rows(height + 2, std::string(width + 2, '#'));
     std::vector<std::pair<int, int>> floor;
-    for (int y = 1; y <= height; ++y) {
-      for (int x = 1; x <= width; ++x) {
-        if (Below(100) < 10) continue;
-        rows[y][x] = ' ';
-        floor.emplace_back(x, y);
-      }
-    }
+    Lines rows = RandomRoom(random_, width, height, 10, floor);
     const int boxes = 3 + Below(2);
     if (static_cast<int>(floor.size()) < 2 * boxes + 4) return Next();
     // Packed targets come first in row order from the top left corner, strewn ones anywhere.
@@ -70,11 +63,8 @@ class TSmallLevels {
   }
 
  private:
-  int Below(std::size_t n) {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<int>((state_ >> 33) % n);
-  }
-  uint64_t state_;
+  int Below(std::size_t n) { return random_.Below(n); }
+  TTestRandom random_;
 };
 }  // namespace
 

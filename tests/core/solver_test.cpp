@@ -75,18 +75,11 @@ TBest ExhaustiveSearch(const Lines& rows) {
 // Tiny walled rooms with a few boxes, walls and targets strewn by a fixed-seed generator.
 class TTinyLevels {
  public:
-  explicit TTinyLevels(uint64_t seed) : state_(seed) {}
+  explicit TTinyLevels(uint64_t seed) : random_(seed) {}
   Lines Next() {
     const int width = 4 + Below(3), height = 3 + Below(3);
-    Lines rows(height + 2, std::string(width + 2, '#'));
     std::vector<std::pair<int, int>> floor;
-    for (int y = 1; y <= height; ++y) {
-      for (int x = 1; x <= width; ++x) {
-        if (Below(100) < 12) continue;
-        rows[y][x] = ' ';
-        floor.emplace_back(x, y);
-      }
-    }
+    Lines rows = RandomRoom(random_, width, height, 12, floor);
     const int boxes = 1 + Below(3);
     if (static_cast<int>(floor.size()) < 2 * boxes + 1) return Next();
     // Shuffle the floor, then take targets, boxes and the pusher from its front.
@@ -109,11 +102,8 @@ class TTinyLevels {
   }
 
  private:
-  int Below(std::size_t n) {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<int>((state_ >> 33) % n);
-  }
-  uint64_t state_;
+  int Below(std::size_t n) { return random_.Below(n); }
+  TTestRandom random_;
 };
 
 TLevel Level(const Lines& rows) { return MakeLevel(rows); }

@@ -108,3 +108,22 @@ std::string WinFault(const std::vector<std::string>& rows, const std::string& so
   if (board.Playing) return "not won at the end";
   return {};
 }
+
+int TTestRandom::Below(std::size_t n) {
+  state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+  return static_cast<int>((state_ >> 33) % n);
+}
+
+std::vector<std::string> RandomRoom(TTestRandom& random, int width, int height, int wallPercent,
+                                    std::vector<std::pair<int, int>>& floor) {
+  std::vector<std::string> rows(height + 2, std::string(width + 2, '#'));
+  floor.clear();
+  for (int y = 1; y <= height; ++y) {
+    for (int x = 1; x <= width; ++x) {
+      if (random.Below(100) < wallPercent) continue;
+      rows[y][x] = ' ';
+      floor.emplace_back(x, y);
+    }
+  }
+  return rows;
+}

@@ -2,7 +2,10 @@
 
 // Levels for tests, written as rows of text: MakeLevel({"#####", "#@$.#", "#####"}).
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play/playboard.h"
@@ -32,3 +35,16 @@ std::string ReplayFault(TPlayBoard& board, const std::string& solution);
 // The same on these rows loaded as the only level (a silent fake platform takes the
 // congratulations), and the last letter must win.
 std::string WinFault(const std::vector<std::string>& rows, const std::string& solution);
+
+// A fixed-seed source of small numbers, for tests that strew walls, boxes and targets.
+class TTestRandom {
+ public:
+  explicit TTestRandom(uint64_t seed) : state_(seed) {}
+  int Below(std::size_t n);  // from 0 to n - 1
+ private:
+  uint64_t state_;
+};
+// A room of width × height cells inside a wall, each inside cell walled with a chance of
+// wallPercent in 100; floor gets the open cells in row order.
+std::vector<std::string> RandomRoom(TTestRandom& random, int width, int height, int wallPercent,
+                                    std::vector<std::pair<int, int>>& floor);
