@@ -1,15 +1,14 @@
 #include "solver/solver.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <new>
-#include <unordered_map>
 
 #include "solver/assignment.h"
 #include "solver/board.h"
 #include "solver/corrals.h"
-#include "solver/packing.h"
+#include "solver/featurequeue.h"
+#include "solver/goalrooms.h"
 #include "solver/replay.h"
 #include "solver/searchsteps.h"
 #include "solver/statestore.h"
@@ -18,8 +17,6 @@ namespace {
 using TClock = std::chrono::steady_clock;
 // Beyond this many boxes even one augmenting step per child costs more than it guides.
 constexpr int MaxAssignedBoxes = 128;
-// Fewer targets than this close together are no goal room: they fill in any order.
-constexpr int MinGroup = 3;
 
 class TSearch {
  public:
@@ -45,22 +42,14 @@ class TSearch {
   bool CutPushes() const { return cutPushes_; }
 
  private:
-  // One waiting state. Key orders the heap: smallest first by its main priority (optimal:
-  // pushes so far plus the bound; fast: the bound), then by the second (optimal: moves so far
-  // plus the bound; fast: pushes so far), then the deeper state first; the older state wins the
-  // remaining ties, so that equal inputs always give equal outputs.
-  struct TEntry {
-    uint64_t Key;
-    uint32_t Index;
-  };
+  // A waiting state's key: smallest first by its main priority (optimal: pushes so far plus the
+  // bound; fast: twice the bound plus the pushes so far), then by the second (optimal: moves so
+  // far plus the bound; fast: pushes so far), then the deeper state first.
   static uint64_t MakeKey(uint64_t priority, uint64_t second, uint64_t pushes) {
     priority = std::min<uint64_t>(priority, (1u << 20) - 1);
     second = std::min<uint64_t>(second, (1u << 28) - 1);
     pushes = std::min<uint64_t>(pushes, 0xFFFF);
     return priority << 44 | second << 16 | (0xFFFF - pushes);
-  }
-  static bool Later(const TEntry& a, const TEntry& b) {
-    return a.Key != b.Key ? a.Key > b.Key : a.Index > b.Index;
   }
 
   bool Frozen(TCell box, int axis, int& budget);
@@ -83,15 +72,10 @@ class TSearch {
   bool Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const;
   // Areas the free floor falls into, the pusher's among them; childReach_ holds its flood.
   int Regions(const std::vector<uint8_t>& occupied);
-  void Push(const TEntry& entry, uint32_t feature);
-  bool Pop(TEntry& entry);
-  void FindTargetGroups();
   // Makes the child in which the box pushed from box onto to goes on to the next target of its
   // group; false when it is no such push or there is no way on.
   bool GoalMacro(uint32_t index, const std::vector<uint16_t>& current, std::vector<uint16_t>& child,
                  int j, TCell box, TCell behind, TCell to, bool assigned);
-  // How many targets at the head of the filling order hold boxes.
-  int Packed(const uint16_t* boxes) const;
 
   const TBoard& board_;
   TSolveMode mode_;
@@ -108,22 +92,11 @@ class TSearch {
   TAssignment assignment_;
   std::vector<int64_t> costs_, rowCost_;
   int64_t parentBound_ = 0;
-  // Fast search: each target's place in the filling order, or -1 for a cell with none.
-  std::vector<int16_t> packIndex_;
-  std::vector<TCell> packOrder_;
   bool useCorrals_ = false;
-  // Goal rooms: targets close together form a group, filled in their order; a box pushed into
-  // the group's room goes straight on to the next target still empty, and the boxes that fill
-  // the group's first targets in order stay where they are.
   bool useMacros_ = false;
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
-  std::vector<int32_t> targetGroup_;  // per cell: group of its target, or -1
-  std::vector<int32_t> groupSize_;
-  std::vector<int32_t> roomOf_;  // per cell: the group whose room it lies in, or -1
+  TGoalRooms rooms_;        // fast search: the filling order, always; the rooms, with useMacros_
   std::vector<TBoxPush> macroPath_;
-  // Stamped per expansion: a box in place in its group's order; a group whose order has a gap.
-  std::vector<uint32_t> placed_, groupBroken_;
-  uint32_t placedRound_ = 0;
   std::vector<uint8_t> occupied_;
   std::vector<uint8_t> onPath_;
   // Per stored state: how it was reached and how dear that was.
@@ -131,17 +104,8 @@ class TSearch {
   std::vector<uint32_t> pushes_;
   std::vector<uint16_t> bound_;
   std::vector<uint8_t> closed_;
-  std::vector<TEntry> heap_;
-  // Fast search: the waiting states sorted by their features (targets filled in order, areas the
-  // pusher's floor falls into), one heap per combination, taken in turn.
-  std::vector<std::vector<TEntry>> cellHeaps_;
-  std::unordered_map<uint32_t, uint32_t> cellOf_;
-  std::size_t cellBytes_ = 0;
-  std::size_t largestCellBytes_ = 0;
-  std::size_t waiting_ = 0;
-  std::size_t turn_ = 0;
-  int picks_ = 0;
-  std::vector<uint32_t> cellFeature_;  // per feature heap: its features
+  std::vector<TQueueEntry> heap_;  // optimal search
+  TFeatureQueue features_;         // fast search
   std::vector<uint32_t> regionStamp_;
   std::vector<TCell> regionQueue_;
   uint32_t regionRound_ = 0;
@@ -182,11 +146,10 @@ bool TSearch::FreezeDeadlock(TCell moved) {
 std::size_t TSearch::MemoryBytes() const {
   return board_.MemoryBytes() + store_.MemoryBytes() + parent_.capacity() * 4 +
          moves_.capacity() * 4 + pushes_.capacity() * 4 + bound_.capacity() * 2 +
-         closed_.capacity() + heap_.capacity() * sizeof(TEntry) + cellBytes_ +
-         cellHeaps_.capacity() * sizeof(cellHeaps_[0]) + cellFeature_.capacity() * 4 +
-         cellOf_.size() * 32 + regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
-         // The per-cell tables of the corral finder, the goal rooms and the macro paths.
-         static_cast<std::size_t>(board_.CellCount) * 96;
+         closed_.capacity() + heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() +
+         rooms_.MemoryBytes() + regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
+         // The per-cell tables of the corral finder and the macro paths.
+         static_cast<std::size_t>(board_.CellCount) * 64;
 }
 
 namespace {
@@ -200,9 +163,7 @@ std::size_t GrowthBytes(const std::vector<T>& table) {
 std::size_t TSearch::PeakBytes() const {
   return MemoryBytes() + store_.NextGrowthBytes() + GrowthBytes(parent_) + GrowthBytes(moves_) +
          GrowthBytes(pushes_) + GrowthBytes(bound_) + GrowthBytes(closed_) + GrowthBytes(heap_) +
-         // Any one of the feature heaps may be the one to grow; none is larger than the largest.
-         2 * largestCellBytes_ + 2 * (cellHeaps_.capacity() + 1) * sizeof(cellHeaps_[0]) +
-         (cellOf_.size() + 1) * 64;
+         features_.GrowthBytes();
 }
 
 bool TSearch::LimitReached() {
@@ -284,9 +245,8 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   }
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
   // pushes so far, which measured better on real levels than the bound alone or the sum.
-  const uint32_t packed = static_cast<uint32_t>(Packed(child));
-  Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
-       packed << 8 | static_cast<uint32_t>(std::min(regions, 255)));
+  features_.Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
+                 static_cast<uint32_t>(rooms_.Packed(child, boxCount_)), regions);
 }
 
 int TSearch::Regions(const std::vector<uint8_t>& occupied) {
@@ -315,98 +275,15 @@ int TSearch::Regions(const std::vector<uint8_t>& occupied) {
   return regions;
 }
 
-void TSearch::Push(const TEntry& entry, uint32_t feature) {
-  auto [it, added] = cellOf_.try_emplace(feature, static_cast<uint32_t>(cellHeaps_.size()));
-  if (added) {
-    cellHeaps_.emplace_back();
-    cellFeature_.push_back(feature);
-  }
-  std::vector<TEntry>& heap = cellHeaps_[it->second];
-  const std::size_t before = heap.capacity();
-  heap.push_back(entry);
-  std::push_heap(heap.begin(), heap.end(), Later);
-  cellBytes_ += (heap.capacity() - before) * sizeof(TEntry);
-  largestCellBytes_ = std::max(largestCellBytes_, heap.capacity() * sizeof(TEntry));
-  ++waiting_;
-}
-
-bool TSearch::Pop(TEntry& entry) {
-  if (waiting_ == 0) return false;
-  // Every combination of features in turn: a search that only follows the best bound sinks
-  // into one part of the space, while the way out may lie in another. A combination with more
-  // targets filled in order gets one more state for every two of them: it is nearer the end.
-  for (;;) {
-    if (picks_ > 0 && !cellHeaps_[turn_].empty()) {
-      --picks_;
-    } else {
-      turn_ = turn_ + 1 < cellHeaps_.size() ? turn_ + 1 : 0;
-      picks_ = static_cast<int>(cellFeature_[turn_] >> 8) / 2;
-    }
-    std::vector<TEntry>& heap = cellHeaps_[turn_];
-    if (heap.empty()) continue;
-    std::pop_heap(heap.begin(), heap.end(), Later);
-    entry = heap.back();
-    heap.pop_back();
-    --waiting_;
-    return true;
-  }
-}
-
-void TSearch::FindTargetGroups() {
-  // Targets side by side, or one cell apart, are one group.
-  targetGroup_.assign(board_.CellCount, -1);
-  groupSize_.clear();
-  std::vector<TCell> queue;
-  for (TCell start : board_.Targets) {
-    if (targetGroup_[start] >= 0) continue;
-    const int32_t group = static_cast<int32_t>(groupSize_.size());
-    groupSize_.push_back(0);
-    queue.assign(1, start);
-    targetGroup_[start] = group;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-      ++groupSize_[group];
-      for (int d = 0; d < 4; ++d) {
-        const TCell near = board_.Next[queue[i]][d];
-        if (near == NoCell) continue;
-        for (int e = -1; e < 4; ++e) {
-          const TCell t = e < 0 ? near : board_.Next[near][e];
-          if (t == NoCell || !board_.IsTarget[t] || targetGroup_[t] >= 0) continue;
-          targetGroup_[t] = group;
-          queue.push_back(t);
-        }
-      }
-    }
-  }
-  // A group's room: its targets and the floor next to them. (Two steps out measured worse: the
-  // room then takes in the corridors that lead to it.)
-  roomOf_.assign(board_.CellCount, -1);
-  for (TCell t : board_.Targets) {
-    const int32_t group = targetGroup_[t];
-    if (groupSize_[group] < MinGroup) continue;
-    roomOf_[t] = group;
-    for (int d = 0; d < 4; ++d) {
-      const TCell near = board_.Next[t][d];
-      if (near == NoCell) continue;
-      if (roomOf_[near] < 0) roomOf_[near] = group;
-    }
-  }
-}
-
 bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
                         std::vector<uint16_t>& child, int j, TCell box, TCell behind, TCell to,
                         bool assigned) {
-  const int32_t room = roomOf_[to];
-  if (room < 0 || roomOf_[box] == room) return false;
+  const int32_t room = rooms_.RoomOf(to);
+  if (room < 0 || rooms_.RoomOf(box) == room) return false;
   // A box comes into a goal room only to go straight on to the next target in the filling
   // order: one parked anywhere else in the room would block the way to the targets behind it.
   cutPushes_ = true;
-  TCell goal = NoCell;
-  for (TCell t : packOrder_) {
-    if (targetGroup_[t] == room && !occupied_[t]) {
-      goal = t;
-      break;
-    }
-  }
+  const TCell goal = rooms_.NextTarget(room, occupied_);
   if (goal == NoCell) return true;
   occupied_[box] = 0;
   const bool found = BoxPushPath(board_, occupied_, box, behind, goal, macroPath_);
@@ -423,15 +300,6 @@ bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
   occupied_[goal] = 0;
   occupied_[box] = 1;
   return true;
-}
-
-int TSearch::Packed(const uint16_t* boxes) const {
-  uint64_t filled = 0;
-  for (int j = 0; j < boxCount_; ++j) {
-    const int16_t place = packIndex_[boxes[j]];
-    if (place >= 0 && place < 64) filled |= uint64_t{1} << place;
-  }
-  return std::countr_one(filled);
 }
 
 bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const {
@@ -493,19 +361,14 @@ TSolveResult TSearch::Run() {
 
   const bool optimal = mode_ == TSolveMode::optimal;
   onPath_.assign(board_.CellCount, 0);
-  packIndex_.assign(board_.CellCount, -1);
-  if (!optimal) regionStamp_.assign(board_.CellCount, 0);
   if (!optimal) {
+    regionStamp_.assign(board_.CellCount, 0);
+    // A quarter of the time at most for the filling order: it guides, the search solves.
     const TClock::time_point deadline =
         limits_.Seconds > 0 ? started_ + std::chrono::duration_cast<TClock::duration>(
                                              std::chrono::duration<double>(limits_.Seconds / 4))
                             : TClock::time_point::max();
-    packOrder_ = PackingOrder(board_, deadline, limits_.MemoryBytes / 4);
-    const std::vector<TCell>& order = packOrder_;
-    for (std::size_t k = 0; k < order.size(); ++k) packIndex_[order[k]] = static_cast<int16_t>(k);
-    FindTargetGroups();
-    placed_.assign(board_.CellCount, 0);
-    groupBroken_.assign(groupSize_.size(), 0);
+    rooms_.Plan(board_, deadline, limits_.MemoryBytes / 4);
   }
   std::vector<uint16_t> state(board_.Boxes.begin(), board_.Boxes.end());
   for (TCell box : board_.Boxes) occupied_[box] = 1;
@@ -517,12 +380,12 @@ TSolveResult TSearch::Run() {
   Consider(UINT32_MAX, state.data(), 0, 0, 1,
            !optimal && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
-  if (heap_.empty() && waiting_ == 0) {
+  if (heap_.empty() && features_.Waiting() == 0) {
     return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
   }
 
   std::vector<uint16_t> current(boxCount_ + 1), child(boxCount_ + 1);
-  while (!heap_.empty() || waiting_ > 0) {
+  while (!heap_.empty() || features_.Waiting() > 0) {
     // A child refused for a limit is a state never stored: the search ends there, or it would
     // report "no solution" for a space it has not searched.
     if (LimitReached()) return finish(TSolveStatus::limitReached, stop_);
@@ -530,12 +393,12 @@ TSolveResult TSearch::Run() {
     if (limits_.MaxStates > 0 && store_.Size() > limits_.MaxStates) {
       return finish(TSolveStatus::limitReached, "state limit reached");
     }
-    TEntry entry;
+    TQueueEntry entry;
     if (!heap_.empty()) {
       std::pop_heap(heap_.begin(), heap_.end(), Later);
       entry = heap_.back();
       heap_.pop_back();
-    } else if (!Pop(entry)) {
+    } else if (!features_.Pop(entry)) {
       break;
     }
     const uint32_t index = entry.Index;
@@ -564,25 +427,10 @@ TSolveResult TSearch::Run() {
     const bool assigned =
         !optimal && corral != TCorralFinder::TVerdict::dead && AssignParent(current.data());
     // Goal cuts: boxes that fill their group's first targets in order stay there.
-    if (useMacros_) {
-      if (++placedRound_ == 0) {
-        std::fill(placed_.begin(), placed_.end(), 0);
-        std::fill(groupBroken_.begin(), groupBroken_.end(), 0);
-        placedRound_ = 1;
-      }
-      for (TCell t : packOrder_) {
-        const int32_t group = targetGroup_[t];
-        if (groupSize_[group] < MinGroup || groupBroken_[group] == placedRound_) continue;
-        if (occupied_[t]) {
-          placed_[t] = placedRound_;
-        } else {
-          groupBroken_[group] = placedRound_;
-        }
-      }
-    }
+    if (useMacros_) rooms_.MarkPlaced(occupied_);
     for (int j = 0; j < boxCount_ && corral != TCorralFinder::TVerdict::dead; ++j) {
       const TCell box = current[j];
-      if (useMacros_ && placed_[box] == placedRound_) {
+      if (useMacros_ && rooms_.Placed(box)) {
         cutPushes_ = true;
         continue;
       }
