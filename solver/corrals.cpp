@@ -159,6 +159,5 @@ TCorralFinder::TVerdict TCorralFinder::Find(const TBoard& board,
     }
     mask_[box] |= static_cast<uint8_t>(1u << d);
   }
-  pushCount_ = static_cast<int>(best_.size());
   return TVerdict::restricted;
 }

@@ -20,7 +20,7 @@ class TCorralFinder {
 
   enum class TVerdict {
     none,        // no corral restricts the pushes
-    restricted,  // only the pushes in Pushes() need to be tried
+    restricted,  // only the pushes Mask() allows need to be tried
     dead,        // a corral that still needs work can never be opened
   };
 
@@ -31,7 +31,6 @@ class TCorralFinder {
   // For the last restricted verdict: bit d of Mask(cell) is set when the box on cell may be
   // pushed in direction d.
   uint8_t Mask(TCell cell) const { return maskStamp_[cell] == round_ ? mask_[cell] : 0; }
-  int PushCount() const { return pushCount_; }
 
  private:
   // Checks the corral made of the components for which inCorral answers true; false when it
@@ -50,5 +49,4 @@ class TCorralFinder {
   std::vector<TCell> fence_, allFence_;
   std::vector<std::pair<TCell, uint8_t>> candidate_, best_;
   uint32_t round_ = 0, fenceRound_ = 0;
-  int pushCount_ = 0;
 };
