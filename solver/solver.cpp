@@ -7,6 +7,7 @@
 #include "solver/assignment.h"
 #include "solver/board.h"
 #include "solver/corrals.h"
+#include "solver/deadpatterns.h"
 #include "solver/featurequeue.h"
 #include "solver/goalrooms.h"
 #include "solver/replay.h"
@@ -20,6 +21,7 @@ constexpr int MaxAssignedBoxes = 128;
 
 class TSearch {
  public:
+  // A search without macros tries every push.
   TSearch(const TBoard& board, TSolveMode mode, const TSolveLimits& limits,
           TClock::time_point started, bool macros)
       : board_(board),
@@ -32,14 +34,20 @@ class TSearch {
         reach_(board.CellCount),
         childReach_(board.CellCount),
         corrals_(board.CellCount),
+        patterns_(board),
         occupied_(board.CellCount, 0) {
     useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
     useCorrals_ = mode == TSolveMode::fast && limits.Fast.Corrals;
+    // A dead position has no solution, so leaving it out would keep the optimal search's proof
+    // too; it stays out of that search only because the level generator counts its states.
+    usePatterns_ = mode == TSolveMode::fast && limits.Fast.Patterns;
   }
 
   TSolveResult Run();
   // Whether a macro took the place of a push, so that an exhausted search proves nothing.
   bool CutPushes() const { return cutPushes_; }
+  // Whether the search stopped at its limit of states, not at another limit or an answer.
+  bool StatesRanOut() const { return statesRanOut_; }
 
  private:
   // A waiting state's key: smallest first by its main priority (optimal: pushes so far plus the
@@ -54,6 +62,12 @@ class TSearch {
 
   bool Frozen(TCell box, int axis, int& budget);
   bool FreezeDeadlock(TCell moved);
+  // Learnt deadlock patterns, and new searches for them while those have made at most twice as
+  // many states as the search itself has stored (and a first 20,000): measured on XSokoban, more
+  // searching found deadlocks too rarely to pay for itself.
+  bool PatternDeadlock(TCell to, TCell pusher) {
+    return patterns_.Dead(occupied_, to, pusher, 2 * uint64_t{store_.Size()} + 20'000);
+  }
   // knownBound, when given, is the child's lower bound worked out already.
   void Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
                 int regions = 1, uint32_t knownBound = UINT32_MAX);
@@ -89,11 +103,14 @@ class TSearch {
   TStateStore store_;
   TReach reach_, childReach_;
   TCorralFinder corrals_;
+  TDeadPatterns patterns_;
   TAssignment assignment_;
   std::vector<int64_t> costs_, rowCost_;
   int64_t parentBound_ = 0;
   bool useCorrals_ = false;
   bool useMacros_ = false;
+  bool usePatterns_ = false;
+  bool statesRanOut_ = false;
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
   TGoalRooms rooms_;        // fast search: the filling order, always; the rooms, with useMacros_
   std::vector<TBoxPush> macroPath_;
@@ -147,7 +164,8 @@ std::size_t TSearch::MemoryBytes() const {
   return board_.MemoryBytes() + store_.MemoryBytes() + parent_.capacity() * 4 +
          moves_.capacity() * 4 + pushes_.capacity() * 4 + bound_.capacity() * 2 +
          closed_.capacity() + heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() +
-         rooms_.MemoryBytes() + regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
+         rooms_.MemoryBytes() + patterns_.MemoryBytes() + regionStamp_.capacity() * 4 +
+         regionQueue_.capacity() * 2 +
          // The per-cell tables of the corral finder and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 64;
 }
@@ -391,6 +409,7 @@ TSolveResult TSearch::Run() {
     if (LimitReached()) return finish(TSolveStatus::limitReached, stop_);
     // Counted between expansions, as the generator's proofs have always counted it.
     if (limits_.MaxStates > 0 && store_.Size() > limits_.MaxStates) {
+      statesRanOut_ = true;
       return finish(TSolveStatus::limitReached, "state limit reached");
     }
     TQueueEntry entry;
@@ -449,9 +468,11 @@ TSolveResult TSearch::Run() {
           std::copy(current.begin(), current.end(), child.begin());
           MoveBoxSorted(child.data(), boxCount_, j, to);
           child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, box);
-          Consider(index, child.data(), pushes_[index] + 1u,
-                   moves_[index] + reach_.Distance(behind) + 1u, optimal ? 1 : Regions(occupied_),
-                   assigned ? ChildBound(j, to) : UINT32_MAX);
+          if (!usePatterns_ || !PatternDeadlock(to, child[boxCount_])) {
+            Consider(index, child.data(), pushes_[index] + 1u,
+                     moves_[index] + reach_.Distance(behind) + 1u, optimal ? 1 : Regions(occupied_),
+                     assigned ? ChildBound(j, to) : UINT32_MAX);
+          }
         }
         occupied_[to] = 0;
         occupied_[box] = 1;
@@ -484,15 +505,33 @@ TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits
       result.Status = TSolveStatus::noSolution;
       result.Reason = "a box or target is out of reach or stuck";
     } else {
-      TSearch search(board, mode, limits, started, true);
-      result = search.Run();
-      if (result.Status == TSolveStatus::noSolution && search.CutPushes()) {
-        // The goal macros left pushes untried: only a search that tries them all can say
-        // there is no solution. It shares the time already spent.
-        const uint64_t states = result.States;
-        TSearch plain(board, mode, limits, started, false);
+      uint64_t spent = 0;  // states of a first run whose answer does not stand
+      bool answered = false;
+      const uint64_t sprint = limits.Fast.Sprint;
+      if (mode == TSolveMode::fast && sprint > 0 &&
+          (limits.MaxStates == 0 || limits.MaxStates > sprint)) {
+        // First a short run without the goal macros: they pay on large levels but can mislead
+        // the search on small ones, which this run solves at once. It tries every push, so
+        // running out of positions proves there is no solution.
+        TSolveLimits sprintLimits = limits;
+        sprintLimits.MaxStates = sprint;
+        TSearch plain(board, mode, sprintLimits, started, false);
         result = plain.Run();
-        result.States += states;
+        answered = !plain.StatesRanOut();
+        spent = result.States;
+      }
+      if (!answered) {
+        TSearch search(board, mode, limits, started, true);
+        result = search.Run();
+        if (result.Status == TSolveStatus::noSolution && search.CutPushes()) {
+          // The goal macros left pushes untried: only a search that tries them all can say
+          // there is no solution. It shares the time already spent.
+          const uint64_t states = result.States;
+          TSearch plain(board, mode, limits, started, false);
+          result = plain.Run();
+          result.States += states;
+        }
+        result.States += spent;
       }
     }
   } catch (const std::bad_alloc&) {

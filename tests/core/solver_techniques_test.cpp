@@ -16,11 +16,15 @@
 using Lines = std::vector<std::string>;
 
 namespace {
-TSolveLimits Limits(bool corrals, bool goalRooms) {
+// The first plain run is left out unless asked for: it would solve these small levels before
+// any technique came into play.
+TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_t sprint = 0) {
   TSolveLimits limits;
   limits.Seconds = 20;
   limits.Fast.Corrals = corrals;
   limits.Fast.GoalRooms = goalRooms;
+  limits.Fast.Patterns = patterns;
+  limits.Fast.Sprint = sprint;
   return limits;
 }
 
@@ -74,7 +78,7 @@ class TSmallLevels {
 TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASolution) {
   TSmallLevels levels(20261217);
   int solvable = 0, unsolvable = 0;
-  uint64_t statesWithCorrals = 0, statesWithout = 0;
+  uint64_t statesWithCorrals = 0, statesWithPatterns = 0, statesWithout = 0;
   TSolveLimits optimalLimits;
   optimalLimits.Seconds = 0;
   optimalLimits.MaxStates = 300'000;
@@ -83,37 +87,50 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
     const TLevel level = MakeLevel(rows);
     const TSolveResult optimal = SolveLevel(level, TSolveMode::optimal, optimalLimits);
     if (optimal.Status == TSolveStatus::limitReached) continue;
-    const TSolveResult fast = SolveLevel(level, TSolveMode::fast, Limits(true, true));
+    // Every technique, with and without a first plain run that ends after a few states.
+    for (const uint64_t sprint : {uint64_t{0}, uint64_t{40}}) {
+      const TSolveResult fast =
+          SolveLevel(level, TSolveMode::fast, Limits(true, true, true, sprint));
+      if (optimal.Status == TSolveStatus::solved) {
+        ASSERT_EQ(fast.Status, TSolveStatus::solved) << Shown(rows) << fast.Reason;
+        EXPECT_EQ(WinFault(rows, fast.Solution), "") << Shown(rows) << fast.Solution;
+        EXPECT_GE(fast.Pushes, optimal.Pushes) << Shown(rows);
+      } else {
+        EXPECT_EQ(fast.Status, TSolveStatus::noSolution) << Shown(rows);
+      }
+    }
     if (optimal.Status == TSolveStatus::solved) {
       ++solvable;
-      ASSERT_EQ(fast.Status, TSolveStatus::solved) << Shown(rows) << fast.Reason;
-      EXPECT_EQ(WinFault(rows, fast.Solution), "") << Shown(rows) << fast.Solution;
-      EXPECT_GE(fast.Pushes, optimal.Pushes) << Shown(rows);
     } else {
       ++unsolvable;
-      EXPECT_EQ(fast.Status, TSolveStatus::noSolution) << Shown(rows);
-      // Searched to the end, the corral pruning visits a part of what the plain search does.
+      // Searched to the end, each pruning visits a part of what the plain search does.
       const TSolveResult with = SolveLevel(level, TSolveMode::fast, Limits(true, false));
+      const TSolveResult patterns = SolveLevel(level, TSolveMode::fast, Limits(false, false, true));
       const TSolveResult without = SolveLevel(level, TSolveMode::fast, Limits(false, false));
       EXPECT_EQ(with.Status, TSolveStatus::noSolution) << Shown(rows);
+      EXPECT_EQ(patterns.Status, TSolveStatus::noSolution) << Shown(rows);
       EXPECT_EQ(without.Status, TSolveStatus::noSolution) << Shown(rows);
       EXPECT_LE(with.States, without.States) << Shown(rows);
+      EXPECT_LE(patterns.States, without.States) << Shown(rows);
       statesWithCorrals += with.States;
+      statesWithPatterns += patterns.States;
       statesWithout += without.States;
     }
   }
   EXPECT_GT(solvable, 150);
   EXPECT_GT(unsolvable, 150);
   EXPECT_LT(statesWithCorrals * 10, statesWithout * 9) << statesWithCorrals << " " << statesWithout;
+  EXPECT_LT(statesWithPatterns * 10, statesWithout * 9)
+      << statesWithPatterns << " " << statesWithout;
 }
 
 // Each technique on a level where it decides: the fast search still wins the level, and
 // stores fewer positions with the technique than without it.
-TEST(SolverTechniques, CorralsAndGoalRoomsEachCutTheSearch) {
+TEST(SolverTechniques, CorralsGoalRoomsAndPatternsEachCutTheSearch) {
   struct Case {
     const char* what;
     Lines rows;
-    bool corrals, goalRooms;
+    bool corrals, goalRooms, patterns;
   };
   const Case cases[] = {
       // The boxes fence in floor that the pusher can only enter by pushing them into it.
@@ -121,16 +138,24 @@ TEST(SolverTechniques, CorralsAndGoalRoomsEachCutTheSearch) {
        {"  #####", "###   #", "#.@$  #", "### $.#", "#.##$ #", "# # . ##", "#$ *$$.#", "#   .  #",
         "########"},
        true,
+       false,
        false},
       // Three targets close together, to be filled from the far end.
       {"goal room",
        {"   ####", "####  #", "#   $ #", "#  .$@#", "##.#$ #", " #.   #", " ######"},
        false,
+       true,
+       false},
+      // Boxes that meet against the inner wall lock each other in ways no fixed rule knows.
+      {"pattern deadlock",
+       {"########", "## $ . #", "#  #.$ #", "#  $ @##", "#  $.  #", "#   .  #", "########"},
+       false,
+       false,
        true},
   };
   for (const Case& c : cases) {
     const TSolveResult with =
-        SolveLevel(MakeLevel(c.rows), TSolveMode::fast, Limits(c.corrals, c.goalRooms));
+        SolveLevel(MakeLevel(c.rows), TSolveMode::fast, Limits(c.corrals, c.goalRooms, c.patterns));
     const TSolveResult without =
         SolveLevel(MakeLevel(c.rows), TSolveMode::fast, Limits(false, false));
     ASSERT_EQ(with.Status, TSolveStatus::solved) << c.what << " " << with.Reason;
