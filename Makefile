@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Cratefold authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The two everyday commands: `make run` starts the game, `make test` builds and runs every test.
 # Both first install any missing Debian package (scripts/install-deps) and build into build/.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick for the program's start-up: a bare Qt program that shows a main window with an
 // MDI area holding one empty child window of the Play window's client size. Run with
 // CRATEFOLD_EXIT_AFTER_FIRST_PAINT=1 (as bench/startup-time does), it prints the wall-clock time

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // cratefold-bench: every benchmark of bench/, then one table of medians with each figure beside
 // its floor from the same run, the ratio and the goal. `make bench` runs it through bench/run,
 // which passes the start-up medians measured by bench/startup-time as --startup-ms=REAL,BARE.

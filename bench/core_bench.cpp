@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading, writing and stepping, each beside the floor it cannot beat: splitting the same bytes
 // into lines for reading, joining the same lines for writing.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Painting the Play and Editor pictures on the offscreen platform: a full redraw and a one-cell
 // repaint rendered into an image of the control's size, each beside a floor that draws the same
 // tiles with QPainter alone; and, in the shown windows, what one step or one edit repaints.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Cratefold authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Turns INPUT into a C++ source that defines DefaultDatabaseBytes/DefaultDatabaseSize.
 file(READ ${INPUT} hex HEX)
 string(LENGTH "${hex}" hexLength)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // cratefold-icons: writes the program's icons for the hicolor theme from the picture the windows
 // carry, a box on its target, so the launcher and the title bars show one and the same thing.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The single-level XSB form as the level database's routines take it.
 
 #include "files/levelfiles.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block reader on lines cut from any input: one level appended, as tall as the lines with a
 // '#', as wide as the longest of them, and every cell one of the seven characters.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The database reader on any text: it either reads the text or refuses it whole, and what it
 // reads always keeps the database and every grid sound.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random sequences of the thirteen grid routines on random grids. After every step the grid
 // holds exactly Width x Height cells, only the seven cell characters, and agrees with a plain
 // model of the routine written from the rules of the level store; AutoAdjust twice is AutoAdjust

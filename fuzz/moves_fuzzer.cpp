@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random boards and random steps: the numbers of boxes, targets and pushers never change, no
 // cell outside the grid is written or redrawn, every written cell is redrawn, and the level in
 // the database stays as it was.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writing is stable after one round trip: for any text, A = write(read(text)) and
 // B = write(read(A)) are the same bytes, for database files and for XSB files alike. What the
 // formats lose (blank rows, rows without '#', right floor columns, untrimmed or '#'-holding

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The XSB reader on any text: exactly one level is appended, with a sound grid and trimmed fields
 // that hold no line break.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Tool-button pictures that more than one window shows, drawn in code like the others. The

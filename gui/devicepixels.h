@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Pictures in whole device pixels. A screen scaled by a fractional factor (1.25, 1.5) would

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/pixelkit.h"
 
 QImage Canvas(int width, int height, QRgb ground) {

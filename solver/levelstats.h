@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Measures of what makes a level a puzzle: its size and crowding, how far its best solution

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The grid of the selected level: reading and painting one cell, and reshaping it. Every routine
 // keeps Cells at exactly Width columns of Height cells, and none touches a cell that a grid with
 // one dimension 0 does not have.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // cratefold-generate: builds the built-in level database and its solutions from a seed.
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A small pseudo-random generator whose output is the same on every compiler and standard

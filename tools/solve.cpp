@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // cratefold-solve: solves level files from the command line, measures the solver on whole level
 // databases, plays the solutions files carry (--verify), or measures the levels themselves
 // (--stats, in stats.cpp).

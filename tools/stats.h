@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // cratefold-solve --stats: the level measures of solver/levelstats.h, one line per level, then

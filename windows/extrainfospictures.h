@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The five 16 x 16 pictures of the Extra Infos tool bar, drawn in code in the sixteen colours of

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Files that fail while they are written or read: a full disk at every size, a save killed in
 // the middle, files that vanish, are folders, cannot be read or ask for absurd grids. Whatever
 // happens, the error box appears, no earlier file is damaged and the database stays as it was.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Save and Export as a trusted editor saves: what they refuse, whose file they leave, and what
 // they leave behind. Several cases need a user without root's rights: the test drops to one in a
 // child process when it runs as root.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The About window opened through Help > About: its text, its colours, its centring as painted,
 // its cut-off in a small window, and the one-window rule.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line: what each list of arguments means, what the program prints and returns before
 // any window exists, and the files it opens at start-up, readable or not.
 

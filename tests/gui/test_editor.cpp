@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Editor window driven as a user drives it: tool buttons, mouse edits on the level picture,
 // key commands, the Play command, Level > New, and who owns which window.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Extra Infos window driven as a user would: through the menu, its tool buttons, the
 // keyboard and the Play window's buttons, with the level database checked behind it.
 

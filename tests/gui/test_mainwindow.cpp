@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main frame window: its look at start-up, the menu, the status bar hints, the exit
 // question, the rules of the child windows, the Windows menu and the file commands.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Play window driven as a player drives it: its look at start-up, the keys, the buttons,
 // the win, the hidden board, and what a step and a huge level cost on screen.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A storm of random user input: from a fixed seed, key presses, mouse presses, moves and
 // releases, tool-button clicks, window closes and menu commands go to the Play, Editor and Extra
 // Infos windows. After every event each level must still hold exactly Width x Height cell

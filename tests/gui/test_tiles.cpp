@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The seven tile pictures pixel by pixel, the one mapping from cell character to tile, and the
 // same pictures in the hidden image controls and on the board of the Play window.
 

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Cratefold authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Runs a window test on a real X server with a real window manager (Xvfb and openbox), once at
 # each screen scale factor: what the offscreen platform cannot show (window frames, the window
 # manager's placing, pictures on a scaled screen) shows here.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The windows on a real X server with openbox, at the scale factor that QT_SCALE_FACTOR gives
 // (run-on-x.sh runs this program at 1, 1.25, 1.5 and 2): the frame's outer size and place after
 // the window manager has framed it, arranging children, message boxes, F10, and the pictures as
