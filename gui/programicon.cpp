@@ -178,8 +178,14 @@ class TProgramIconEngine : public QIconEngine {
   QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
     return QPixmap::fromImage(ProgramIconImage(std::max(1, std::min(size.width(), size.height()))));
   }
+  // The styles paint the icon of a title bar this way, in logical pixels: on a scaled screen the
+  // picture is drawn at the screen's own pixels, where a 16-pixel one stretched by the painter
+  // would blur.
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    painter->drawPixmap(rect.topLeft(), pixmap(rect.size(), mode, state));
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap picture = pixmap(DevicePixels(rect.size(), ratio), mode, state);
+    picture.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect.topLeft(), picture);
   }
   QIconEngine* clone() const override { return new TProgramIconEngine; }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -237,6 +238,24 @@ class TProgramIconTest : public QObject {
           qPrintable(QStringLiteral("%1: %2").arg(size).arg(FirstDifference(image, expected))));
     }
     QCOMPARE(ProgramIconImage(8).size(), QSize(8, 8));
+  }
+
+  // A title bar paints the icon in a 16-pixel square of logical pixels; on a scaled screen it
+  // gets the drawing made for the screen's own pixels, not the 16-pixel one stretched.
+  void PaintsAtTheScreensOwnPixels() {
+    const std::pair<qreal, int> table[] = {{1.0, 16}, {1.5, 24}, {2.0, 32}};
+    for (const auto& [ratio, side] : table) {
+      QImage canvas(side, side, QImage::Format_ARGB32);
+      canvas.fill(Qt::transparent);
+      canvas.setDevicePixelRatio(ratio);
+      QPainter painter(&canvas);
+      ProgramIcon().paint(&painter, QRect(0, 0, 16, 16));
+      painter.end();
+      canvas.setDevicePixelRatio(1.0);
+      QVERIFY2(FirstDifference(canvas, Expected(side)).isEmpty(),
+               qPrintable(QStringLiteral("%1: %2").arg(ratio).arg(
+                   FirstDifference(canvas, Expected(side)))));
+    }
   }
 
   void ScalableIconDrawsTheLargeSizes() {
