@@ -7,8 +7,8 @@
 #include "app/fmain.h"
 #include "app/startupfiles.h"
 #include "gui/firstpaint.h"
+#include "gui/programicon.h"
 #include "gui/qtwidgets.h"
-#include "gui/tiles.h"
 #include "windows/fplay2d.h"
 
 int main(int argc, char* argv[]) {
@@ -25,7 +25,8 @@ int main(int argc, char* argv[]) {
   // Lets the desktop match the windows to the installed menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(CRATEFOLD_APP_ID));
   application.setFont(WindowFont());
-  // A box on its target says what the program is about, in the task bar and on every child.
+  // The pusher, a box and a target say what the program is about, in the task bar and on every
+  // child; the installed icons are the same pictures.
   application.setWindowIcon(ProgramIcon());
   CreateStartupWindows();
   OpenStartupFiles(commandLine.Database, commandLine.LevelFiles);

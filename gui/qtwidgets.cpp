@@ -10,6 +10,14 @@ void SetHint(QWidget* widget, const QString& hint) {
   const qsizetype bar = hint.indexOf('|');
   widget->setToolTip(bar < 0 ? hint : hint.left(bar));
   widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+  // A picture button has no text of its own: a screen reader says the hint instead.
+  widget->setAccessibleName(widget->toolTip());
+  widget->setAccessibleDescription(widget->statusTip());
+}
+
+void SetAccessibleTexts(QWidget* widget, const QString& name, const QString& description) {
+  if (widget->accessibleName() != name) widget->setAccessibleName(name);
+  if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
 }
 
 QImage WithTransparentGround(const QImage& picture) {

@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/tiles.h"
 
-#include <QIconEngine>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <array>
 #include <cmath>
@@ -38,7 +36,7 @@ QImage Draw(TTile tile) {
     case TTile::Ground:
       return Filled(Black);
     case TTile::Wall: {
-      QImage image = Filled(qRgb(0x60, 0x60, 0x60));
+      QImage image = Filled(WallFace);
       Frame(image, 1, 1, 14, 14, Silver);
       for (const auto& [x, y] : {std::pair{3, 3}, {12, 3}, {3, 12}, {12, 12}})
         image.setPixel(x, y, Silver);
@@ -167,24 +165,3 @@ void AddTileControls(QWidget* form) {
     image->hide();
   }
 }
-
-namespace {
-// Draws the icon at the size asked for, when it is asked for: the window manager wants one or
-// two sizes, and drawing all of them at start-up cost a tenth of the time to the first window.
-class TProgramIconEngine : public QIconEngine {
- public:
-  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-    const int side = std::max(1, std::min(size.width(), size.height()));
-    return QPixmap::fromImage(ScaledPicture(TileImage(TTile::Box2), QSize(side, side)));
-  }
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    painter->drawPixmap(rect.topLeft(), pixmap(rect.size(), mode, state));
-  }
-  QIconEngine* clone() const override { return new TProgramIconEngine; }
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
-  }
-};
-}  // namespace
-
-QIcon ProgramIcon() { return QIcon(new TProgramIconEngine); }

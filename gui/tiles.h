@@ -5,7 +5,6 @@
 // The seven 16 x 16 tile pictures and the one mapping from cell character to tile that the Play
 // window, the Editor's level picture and its current-cell preview all use.
 
-#include <QIcon>
 #include <QImage>
 
 class QWidget;
@@ -14,6 +13,8 @@ enum class TTile { Wall, Target, Box1, Box2, Sokoban1, Sokoban2, Ground };
 inline constexpr int TileCount = 7;
 // A tile's side in pixels: the Play board's pitch, and the square inside each Editor grid cell.
 inline constexpr int TileSize = 16;
+// The face of the wall tile, between its silver lines (the icon's walls share it).
+inline constexpr QRgb WallFace = qRgb(0x60, 0x60, 0x60);
 
 // '#' wall, '.' target, '$' box, '*' box on target, '@' pusher, '+' pusher on target, anything
 // else floor.
@@ -29,7 +30,3 @@ const QImage& TileImageFor(char cell, int size);
 const char* TileControlName(TTile tile);
 // The seven hidden image controls ("IMGWall", ...) that the Play and Editor forms carry.
 void AddTileControls(QWidget* form);
-
-// The program's icon, a box on its target, drawn in whole pixels at whatever size is asked for,
-// so that the window manager and the task bar need not stretch it.
-QIcon ProgramIcon();

@@ -35,6 +35,10 @@ class TPlayBoard {
   // Stops play and announces "CONGRATULATIONS !" when no box is off a target, no target is free
   // and at least one box stands on a target. Reads the whole board.
   void CheckWin();
+  // The boxes standing on targets ('*') and all the boxes ('$' and '*') on the board, as of the
+  // last step, load or FindSokoban.
+  int64_t BoxesOnTargets() const { return Tally.BoxesOn; }
+  int64_t Boxes() const { return Tally.BoxesOff + Tally.BoxesOn; }
 
  private:
   // What the win test and the pusher search need, kept up to date by every cell a step writes.

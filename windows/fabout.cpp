@@ -47,6 +47,7 @@ class TCentredLabel : public QLabel {
 TFRMAbout::TFRMAbout(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FRMAbout"));
   setWindowTitle(QStringLiteral("About"));
+  setAccessibleName(windowTitle());
   resize(DesignSize());
 
   QFont font = WindowFont();

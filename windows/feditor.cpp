@@ -18,6 +18,7 @@
 #include "gui/tiles.h"
 #include "gui/toolbar.h"
 #include "platform/platform.h"
+#include "store/leveldescriptions.h"
 #include "store/ufunctions.h"
 #include "store/uglobal.h"
 #include "windows/editorpictures.h"
@@ -159,6 +160,7 @@ void TEditorDisplay::mouseReleaseEvent(QMouseEvent* event) { Edit(event); }
 TFRMEditor::TFRMEditor() {
   setObjectName(QStringLiteral("FRMEditor"));
   setWindowTitle(QStringLiteral("Editor"));
+  setAccessibleName(windowTitle());
   setFont(WindowFont());
   SetBackground(this, Qt::black);
   setFocusPolicy(Qt::StrongFocus);
@@ -230,6 +232,20 @@ void TFRMEditor::resizeEvent(QResizeEvent* event) {
 void TFRMEditor::RedrawEditor() {
   PaintGrid();
   PaintAllCells();
+  DescribeLevel();
+}
+
+void TFRMEditor::DescribeLevel() {
+  const TLevel* level = SelectedLevel();
+  std::optional<TTouchedCell> touched;
+  // The clicked cell as it is now: a key may have shifted the level or cut the cell off.
+  if (TouchedCell) {
+    if (const std::optional<char> cell = SelectedCell(TouchedCell->x(), TouchedCell->y()))
+      touched = TTouchedCell{TouchedCell->x(), TouchedCell->y(), *cell};
+  }
+  SetAccessibleTexts(IMGDisplay,
+                     FromBytes(LevelCaption(CurrentLevel, LevelCount, level ? level->Title : "")),
+                     FromBytes(EditorDescription(touched, CurrentCell)));
 }
 
 // The picture is painted from the level when Qt asks for it, so laying out the grid and
@@ -244,6 +260,7 @@ void TFRMEditor::PaintCell(int32_t x, int32_t y) {
 void TFRMEditor::SetCurrentCell(char cell) {
   CurrentCell = cell;
   IMGCurrentCell->SetPicture(TileImageFor(cell));
+  DescribeLevel();
 }
 
 void TFRMEditor::PickCell(int32_t x, int32_t y) {
@@ -266,6 +283,8 @@ void TFRMEditor::EditAtPoint(Qt::MouseButtons buttons, int x, int y) {
     PutCell(col, row);
     PaintCell(col, row);
   }
+  TouchedCell = QPoint(col, row);
+  DescribeLevel();
 }
 
 void TFRMEditor::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,7 @@
 // Play and Extra Infos leave it as the signals PlayRequested and ExtraInfosRequested, which the
 // frame answers by opening or raising those windows.
 
+#include <QPoint>
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
@@ -88,6 +89,10 @@ class TFRMEditor : public QWidget {
   // and paints it with the left one (in that order). Points outside the picture do nothing.
   void EditAtPoint(Qt::MouseButtons buttons, int x, int y);
 
+  // Names the level picture for screen readers ("Level 3 of 300: title") and describes the cell
+  // last clicked and what a left click paints.
+  void DescribeLevel();
+
   // The character a left click paints: '#' when the window is created.
   char GetCurrentCell() const { return CurrentCell; }
 
@@ -108,6 +113,8 @@ class TFRMEditor : public QWidget {
   void BTNPlayClick();
 
   char CurrentCell = '#';
+  // The cell of the picture last clicked, whichever button; none before the first click.
+  std::optional<QPoint> TouchedCell;
   QWidget* PNLButtons = nullptr;
   TEditorDisplay* IMGDisplay = nullptr;
   TPictureLabel* IMGCurrentCell = nullptr;

@@ -71,6 +71,7 @@ class TLevelTextValidator : public QValidator {
 TFRMExtraInfos::TFRMExtraInfos(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FRMExtraInfos"));
   setWindowTitle(QStringLiteral("Extra Infos"));
+  setAccessibleName(windowTitle());
   setFont(WindowFont());
   // The system's button-face colour behind everything but the edit boxes.
   setBackgroundRole(QPalette::Button);
@@ -111,6 +112,8 @@ TFRMExtraInfos::TFRMExtraInfos(QWidget* parent) : QWidget(parent) {
     label->adjustSize();
     auto* edit = new QLineEdit(PNLInfos);
     edit->setObjectName(QString::fromLatin1(field.EditName));
+    // The label names its box, for screen readers.
+    label->setBuddy(edit);
     edit->setValidator(new TLevelTextValidator(edit));
     // A level text may be of any length; Qt's default limit of 32,767 would cut longer ones.
     edit->setMaxLength(std::numeric_limits<int>::max());

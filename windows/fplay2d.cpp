@@ -16,6 +16,7 @@
 #include "gui/qtwidgets.h"
 #include "gui/tiles.h"
 #include "gui/toolbar.h"
+#include "store/leveldescriptions.h"
 #include "store/ufunctions.h"
 #include "windows/playpictures.h"
 
@@ -82,6 +83,7 @@ void TPlayDisplay::paintEvent(QPaintEvent* event) {
 TFRMPlay::TFRMPlay(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FRMPlay"));
   setWindowTitle(QStringLiteral("Play"));
+  setAccessibleName(windowTitle());
   setFont(WindowFont());
   SetBackground(this, Qt::black);
   // The form itself takes the keys: the buttons never hold the focus, and a click anywhere in
@@ -164,6 +166,7 @@ void TFRMPlay::ReloadLevel() {
   } else {
     IMGDisplay->hide();
     LBLInfos->hide();
+    DescribeBoard();
   }
 }
 
@@ -176,9 +179,21 @@ void TFRMPlay::DrawBoard() {
   if (!Game.Board.Title.empty()) line += " - Title: " + Game.Board.Title;
   if (!Game.Board.Author.empty()) line += " - Author: " + Game.Board.Author;
   LBLInfos->setText(FromBytes(line));
+  DescribeBoard();
 }
 
-void TFRMPlay::DrawCell(int32_t x, int32_t y) { IMGDisplay->update(IMGDisplay->CellRect(x, y)); }
+void TFRMPlay::DrawCell(int32_t x, int32_t y) {
+  IMGDisplay->update(IMGDisplay->CellRect(x, y));
+  // A step has written all its cells before it redraws them, so the count is already the new one.
+  DescribeBoard();
+}
+
+void TFRMPlay::DescribeBoard() {
+  const bool selected = IsLevelSelected();
+  SetAccessibleTexts(
+      IMGDisplay, FromBytes(LevelCaption(CurrentLevel, LevelCount, Game.Board.Title)),
+      selected ? FromBytes(BoxesOnTargets(Game.BoxesOnTargets(), Game.Boxes())) : QString());
+}
 
 void TFRMPlay::FormKeyDown(QKeyEvent* event) {
   // Only Shift, Ctrl and Alt count; the keypad flag of the arrow keys on the number pad does not.

@@ -40,6 +40,9 @@ class TFRMPlay : public QWidget {
   void DrawBoard();
   // Repaints the square of one board cell; nothing else is touched.
   void DrawCell(int32_t x, int32_t y);
+  // Names the board picture for screen readers ("Level 3 of 300: title") and describes it ("2 of
+  // 5 boxes on targets"), as of the last step.
+  void DescribeBoard();
   // The player's keys: arrows walk, Ctrl with Home, PageUp, F5, PageDown or End select a level.
   void FormKeyDown(QKeyEvent* event);
 

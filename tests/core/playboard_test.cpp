@@ -226,6 +226,10 @@ TEST(MoveRules, StepsAnswerWhatTheFullScansAnswer) {
                        std::find(all.begin(), all.end(), '.') == all.end() &&
                        std::find(all.begin(), all.end(), '*') != all.end();
       ASSERT_EQ(board.Playing, !won) << "round " << round << " step " << step;
+      const auto placed = std::count(all.begin(), all.end(), '*');
+      ASSERT_EQ(board.BoxesOnTargets(), placed) << "round " << round << " step " << step;
+      ASSERT_EQ(board.Boxes(), placed + std::count(all.begin(), all.end(), '$'))
+          << "round " << round << " step " << step;
       ASSERT_EQ(platform.Messages.size(), messages + (won ? 1 : 0));
       wins += won;
     }
