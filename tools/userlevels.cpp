@@ -86,8 +86,8 @@ bool ParseInt(std::string_view text, int low, int high, int& value) {
   return true;
 }
 
-// Two whole numbers from low to high around a separator, the first not above the second; a
-// lone number when `alone` allows it stands for both.
+// Two whole numbers from low to high around a separator; a lone number, where `alone` allows
+// it, stands for both.
 bool ParsePair(std::string_view text, char separator, bool alone, int low, int high, int& first,
                int& second) {
   const std::size_t at = text.find(separator);
