@@ -27,6 +27,7 @@
 #include "tools/levelgenerator.h"
 #include "tools/names.h"
 #include "tools/random.h"
+#include "tools/userlevels.h"
 
 namespace {
 constexpr int Collections = 30;
@@ -210,6 +211,8 @@ bool CurveHolds(const std::vector<TMade>& made) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Players make levels of their own; everything below makes the built-in ones.
+  if (!AsksForBuiltInLevels(argc, argv)) return MakeUserLevels(argc, argv);
   uint64_t seed = 0, jobs = 2;
   bool seedGiven = false, verbose = false;
   std::string date, databasePath, solutionsPath;

@@ -5,6 +5,10 @@
 // (run-on-x.sh runs this program at 1, 1.25, 1.5 and 2): the frame's outer size and place after
 // the window manager has framed it, arranging children, message boxes, F10, and the pictures as
 // they reach the screen, grabbed back from the X server.
+// run-on-wayland.sh runs it again as a native Wayland client under weston, where no X server is
+// there to reach: the frame, every window, play and editing must work the same. What only X
+// allows a client (knowing where its window stands, moving the pointer, reading the screen back)
+// is skipped or read from the window's own picture there.
 
 #include <QApplication>
 #include <QCursor>
@@ -29,11 +33,15 @@
 #include "gui/windowframe.h"
 #include "tests/gui/support/guitest.h"
 #include "tests/support/levelbuilder.h"
+#include "windows/fabout.h"
 #include "windows/feditor.h"
+#include "windows/fextrainfos.h"
 #include "windows/fplay2d.h"
 #include "windows/playpictures.h"
 
 namespace {
+bool OnX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
 qreal Ratio() { return FRMMain->devicePixelRatioF(); }
 
 // Logical pixels are whole device pixels only at whole-number factors; at 1.25 or 1.5 the frame
@@ -46,6 +54,8 @@ bool Near(QSize size, QSize expected) {
 }
 
 QString WindowManagerSays() {
+  if (!OnX())
+    return QStringLiteral("no window manager to ask on ") + QGuiApplication::platformName();
   QProcess xprop;
   xprop.start(QStringLiteral("xprop"),
               {QStringLiteral("-id"), QString::number(FRMMain->winId()),
@@ -77,11 +87,13 @@ void WaitForFrame() {
   Settle();
 }
 
-// The main window's client area as the X server shows it, in device pixels.
+// The main window's client area as the X server shows it, in device pixels. A Wayland client
+// cannot read the screen back; there it is the picture the window draws for the compositor.
 QImage GrabFrame() {
   Settle();
   QTest::qWait(100);
   QApplication::processEvents();
+  if (!OnX()) return FRMMain->grab().toImage().convertToFormat(QImage::Format_RGB32);
   return FRMMain->screen()
       ->grabWindow(FRMMain->winId())
       .toImage()
@@ -104,13 +116,18 @@ class TDesktopTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+  void initTestCase() {
+    const QString platform = QGuiApplication::platformName();
+    QVERIFY2(platform == QStringLiteral("xcb") || platform == QStringLiteral("wayland"),
+             qPrintable(platform));
+  }
 
   void TheFrameIs640By480OutsideAndCentred() {
     TGuiSession session;
     WaitForFrame();
     const QRect outer = Outer();
     QVERIFY2(outer.size() != FRMMain->size(), "the window manager put no frame on the window");
+    if (!OnX()) QSKIP("a Wayland compositor places windows itself and tells no client where");
     const QPoint centre = FRMMain->screen()->availableGeometry().center();
     QVERIFY2(std::abs(outer.center().x() - centre.x()) <= 1 + Tolerance() &&
                  std::abs(outer.center().y() - centre.y()) <= 1 + Tolerance(),
@@ -148,6 +165,39 @@ class TDesktopTest : public QObject {
       }
     }
     QCOMPARE(seen, (std::set<char>{'#', '.', '$', '@', ' ', '*'}));
+  }
+
+  // Every window opens in the frame, and a move played from the keyboard reaches the screen: the
+  // pusher and the box it pushed stand a cell further on, drawn as they are everywhere else.
+  void EveryWindowOpensAndAMoveReachesTheScreen() {
+    TGuiSession session;
+    SetDatabase({MakeLevel({"######", "#@$ .#", "######"})});
+    FRMPlay->ReloadLevel();
+    WaitForFrame();
+    for (const char* view : {"MNUViewEditor", "MNUViewExtraInfos", "MNUHelpAbout", "MNUViewPlay"})
+      Trigger(view);
+    Settle();
+    const QList<QWidget*> forms{FRMPlay, FRMEditor, FRMExtraInfos, FRMAbout};
+    for (QWidget* form : forms) {
+      QVERIFY(form);
+      QVERIFY2(form->isVisible() && SubWindowOf(form) && SubWindowOf(form)->isVisible(),
+               qPrintable(form->objectName()));
+    }
+    QCOMPARE(FRMMain->MdiArea()->activeSubWindow(), SubWindowOf(FRMPlay));
+    QTest::keyClick(FRMPlay, Qt::Key_Right);
+    const TPlayBoard& board = FRMPlay->PlayBoard();
+    QCOMPARE(QString(QChar(board.CellAt(2, 1))) + QChar(board.CellAt(3, 1)), QStringLiteral("@$"));
+    auto* display = FRMPlay->findChild<TPlayDisplay*>();
+    QVERIFY(display);
+    const QImage grab = GrabFrame();
+    const int tile = DevicePixels(TileSize, Ratio());
+    const QPoint origin = DeviceOriginOf(display);
+    for (int32_t x = 1; x <= 4; ++x) {
+      const char c = board.CellAt(x, 1);
+      QVERIFY2(grab.copy(display->DeviceCellRect(x, 1).translated(origin)) ==
+                   TileImageFor(c, tile).convertToFormat(QImage::Format_RGB32),
+               qPrintable(QStringLiteral("cell %1,1 '%2'").arg(x).arg(QChar(c))));
+    }
   }
 
   void EditorGridLinesHaveOneWidth() {
@@ -307,6 +357,7 @@ class TDesktopTest : public QObject {
 
   // A window that opens over a control under a still pointer takes that control's hint away.
   void HintsGoWhenTheirControlIsCovered() {
+    if (!OnX()) QSKIP("a Wayland client cannot move the pointer (QCursor::setPos)");
     TGuiSession session;
     WaitForFrame();
     auto* button = FRMPlay->findChild<QToolButton*>(QStringLiteral("BTNRetry"));
@@ -323,6 +374,9 @@ class TDesktopTest : public QObject {
   void F10OpensTheFirstMenu() {
     TGuiSession session;
     WaitForFrame();
+    // A window's shortcuts fire only while it is the active one, which needs a keyboard.
+    if (!OnX() && !QApplication::activeWindow())
+      QSKIP("the compositor has no keyboard (weston's headless backend), so no window is active");
     FRMPlay->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
     QTRY_VERIFY(QApplication::activePopupWidget());
