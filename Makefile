@@ -1,4 +1,4 @@
-# SPDX-FileCopyrightText: 2026 The Cratefold authors
+# SPDX-FileCopyrightText: 2026 The Cratefold developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The two everyday commands: `make run` starts the game, `make test` builds and runs every test.

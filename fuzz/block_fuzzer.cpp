@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-FileCopyrightText: 2026 The Cratefold developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The block reader on lines cut from any input: one level appended, as tall as the lines with a

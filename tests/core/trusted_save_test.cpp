@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-FileCopyrightText: 2026 The Cratefold developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Save and Export as a trusted editor saves: what they refuse, whose file they leave, and what

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-FileCopyrightText: 2026 The Cratefold developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The Extra Infos window driven as a user would: through the menu, its tool buttons, the

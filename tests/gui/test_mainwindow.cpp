@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-FileCopyrightText: 2026 The Cratefold developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The main frame window: its look at start-up, the menu, the status bar hints, the exit

@@ -1,5 +1,5 @@
 #!/bin/sh
-# SPDX-FileCopyrightText: 2026 The Cratefold authors
+# SPDX-FileCopyrightText: 2026 The Cratefold developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Runs a window test on a real X server with a real window manager (Xvfb and openbox), once at

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2026 The Cratefold authors
+// SPDX-FileCopyrightText: 2026 The Cratefold developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The windows on a real X server with openbox, at the scale factor that QT_SCALE_FACTOR gives
