@@ -19,8 +19,8 @@
 #include <cstdio>
 
 #include "app/fmain.h"
+#include "gui/programicon.h"
 #include "gui/qtwidgets.h"
-#include "gui/tiles.h"
 #include "platform/platform.h"
 #include "store/ufunctions.h"
 #include "store/uglobal.h"
