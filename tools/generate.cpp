@@ -3,14 +3,12 @@
 
 // cratefold-generate: builds the built-in level database and its solutions from a seed.
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <set>
 #include <string>
@@ -131,15 +129,6 @@ std::string Unsuited(int tier, const TGenerated& made) {
     return "too simple for the end";
   }
   return "";
-}
-
-// Whether the file can be put in place: its folder takes new files, and a file already there may
-// be written. The files are written only when every level is made, many minutes on.
-bool CanReplace(const std::string& path) {
-  const std::filesystem::path file(path);
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  if (access(folder.c_str(), W_OK | X_OK) != 0) return false;
-  return access(file.c_str(), F_OK) != 0 || access(file.c_str(), W_OK) == 0;
 }
 
 bool ParseNumber(std::string_view text, uint64_t& value) {

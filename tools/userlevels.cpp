@@ -145,15 +145,6 @@ std::string ParseOptions(int argc, char** argv, TOptions& o) {
   return "";
 }
 
-// Whether the file can be put in place: its folder takes new files, and a file already there may
-// be written. Asked before the levels are made, which may take long.
-bool CanReplace(const std::string& path) {
-  const std::filesystem::path file(path);
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  if (access(folder.c_str(), W_OK | X_OK) != 0) return false;
-  return access(file.c_str(), F_OK) != 0 || access(file.c_str(), W_OK) == 0;
-}
-
 std::string Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -388,4 +379,11 @@ int MakeUserLevels(int argc, char** argv) {
   std::fprintf(stderr, "cratefold-generate: %zu levels written to %s in %.1f s (%d attempts)\n",
                levels.size(), o.Output.c_str(), elapsed(), tried);
   return 0;
+}
+
+bool CanReplace(const std::string& path) {
+  const std::filesystem::path file(path);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return false;
+  return access(file.c_str(), F_OK) != 0 || access(file.c_str(), W_OK) == 0;
 }

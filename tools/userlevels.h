@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
 // cratefold-generate's mode for players: a database of fresh levels, as many as asked, with the
 // boxes and the largest width and height asked, each proven solvable with the fewest pushes. The
 // built-in levels (--database, --solutions) are made by generate.cpp alone and never come here.
@@ -13,3 +15,7 @@ bool AsksForBuiltInLevels(int argc, char** argv);
 // The whole mode: parses, makes the levels and writes the file. The exit status: 0 done, 1 the
 // levels could not be made or written, 2 a wrong command line (the usage is printed).
 int MakeUserLevels(int argc, char** argv);
+
+// Whether the file can be put in place: its folder takes new files, and a file already there may
+// be written. Asked before any level is made, since making them may take many minutes.
+bool CanReplace(const std::string& path);
