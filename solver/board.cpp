@@ -167,7 +167,7 @@ uint32_t TBoard::LowerBound(const TCell* boxes, int count) const {
   const int targets = static_cast<int>(Targets.size());
   // A full assignment is exact for the relaxed problem and cheap for the box counts people play;
   // beyond that the sum of each box's nearest target still bounds the pushes from below.
-  if (count > 24) {
+  if (count > MaxMatchedBoxes) {
     uint32_t sum = 0;
     for (int i = 0; i < count; ++i) {
       uint16_t best = Unreachable;

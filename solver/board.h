@@ -66,6 +66,9 @@ class TBoard {
   // Bytes held by the tables.
   std::size_t MemoryBytes() const;
 
+  // Beyond this many boxes LowerBound sums each box's nearest target instead of matching.
+  static constexpr int MaxMatchedBoxes = 24;
+
   // Minimum pushes for these boxes to reach distinct targets, ignoring each other; Unreachable
   // when some box can reach no target. Boxes may be given in any order.
   uint32_t LowerBound(const TCell* boxes, int count) const;

@@ -40,9 +40,8 @@ class TSearch {
         occupied_(board.CellCount, 0) {
     useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
     useCorrals_ = mode == TSolveMode::fast && limits.Fast.Corrals;
-    // A dead position has no solution, so leaving it out would keep the optimal search's proof
-    // too; it stays out of that search only because the level generator counts its states.
-    usePatterns_ = mode == TSolveMode::fast && limits.Fast.Patterns;
+    // A dead position has no solution, so leaving it out keeps the optimal search's proof.
+    usePatterns_ = mode == TSolveMode::fast ? limits.Fast.Patterns : limits.Optimal.Patterns;
   }
 
   TSolveResult Run();
@@ -445,8 +444,11 @@ TSolveResult TSearch::Run() {
     // search does not: the pushes stay as few, but the walking may grow.
     TCorralFinder::TVerdict corral = TCorralFinder::TVerdict::none;
     if (useCorrals_) corral = corrals_.Find(board_, occupied_, reach_, current.data(), boxCount_);
-    const bool assigned =
-        !optimal && corral != TCorralFinder::TVerdict::dead && AssignParent(current.data());
+    // The optimal search takes the same matching, worked out the same cheaper way, only while
+    // the board's bound is that matching too: its bounds, and so its states, stay what they were.
+    const bool assigned = corral != TCorralFinder::TVerdict::dead &&
+                          (!optimal || boxCount_ <= TBoard::MaxMatchedBoxes) &&
+                          AssignParent(current.data());
     // Goal cuts: boxes that fill their group's first targets in order stay there.
     if (useMacros_) rooms_.MarkPlaced(occupied_);
     for (int j = 0; j < boxCount_ && corral != TCorralFinder::TVerdict::dead; ++j) {

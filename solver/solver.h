@@ -34,6 +34,12 @@ struct TFastTechniques {
   uint64_t Sprint = 50'000;
 };
 
+// The optimal search's prunings. Each keeps the fewest pushes; each changes how many states a
+// proof takes, which the level generator counts, so the generator switches them off.
+struct TOptimalTechniques {
+  bool Patterns = true;  // deadlocks of a few boxes, found by searching them alone
+};
+
 struct TSolveLimits {
   double Seconds = 60;                // wall-clock time; 0 for no limit
   uint64_t MaxStates = 0;             // stored states; 0 for no limit
@@ -41,6 +47,7 @@ struct TSolveLimits {
   // Called a few times a second while the search runs, when set.
   std::function<void(const TSolveProgress&)> Progress;
   TFastTechniques Fast;
+  TOptimalTechniques Optimal;
 };
 
 enum class TSolveStatus {

@@ -3,7 +3,6 @@
 
 // cratefold-generate: builds the built-in level database and its solutions from a seed.
 
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>

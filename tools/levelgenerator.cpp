@@ -397,6 +397,9 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   limits.Seconds = 0;  // a time limit would make the output depend on the machine
   limits.MaxStates = params.ProofStates;
   limits.MemoryBytes = 2ull << 30;
+  // The proof's states decide which levels are kept: a pruning added to the solver later must not
+  // change them.
+  limits.Optimal.Patterns = false;
   const TSolveResult proof = SolveLevel(out.Level, TSolveMode::optimal, limits);
   out.ProofStates = proof.States;
   out.ProofSeconds = proof.Seconds;

@@ -205,6 +205,8 @@ int PrintLevelStats(const TStatsOptions& options) {
       if (solution.empty()) note = "no stored solution";
     } else {
       TSolveLimits limits = options.Limits;
+      // The states counted as the generator counts them, so that its figures can be compared.
+      limits.Optimal.Patterns = false;
       const TSolveResult result = SolveLevel(level, TSolveMode::optimal, limits);
       solverStates = Known(double(result.States), result.Status == TSolveStatus::limitReached);
       if (result.Status == TSolveStatus::solved) {

@@ -79,6 +79,7 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
   TSmallLevels levels(20261217);
   int solvable = 0, unsolvable = 0;
   uint64_t statesWithCorrals = 0, statesWithPatterns = 0, statesWithout = 0;
+  uint64_t optimalStates = 0, plainOptimalStates = 0;
   TSolveLimits optimalLimits;
   optimalLimits.Seconds = 0;
   optimalLimits.MaxStates = 300'000;
@@ -87,6 +88,18 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
     const TLevel level = MakeLevel(rows);
     const TSolveResult optimal = SolveLevel(level, TSolveMode::optimal, optimalLimits);
     if (optimal.Status == TSolveStatus::limitReached) continue;
+    // The deadlock patterns keep the optimal search's answer: as few pushes, then as few moves.
+    TSolveLimits plainLimits = optimalLimits;
+    plainLimits.Optimal.Patterns = false;
+    const TSolveResult plain = SolveLevel(level, TSolveMode::optimal, plainLimits);
+    ASSERT_EQ(plain.Status, optimal.Status) << Shown(rows);
+    EXPECT_EQ(plain.Pushes, optimal.Pushes) << Shown(rows);
+    EXPECT_EQ(plain.Moves, optimal.Moves) << Shown(rows);
+    optimalStates += optimal.States;
+    plainOptimalStates += plain.States;
+    if (optimal.Status == TSolveStatus::noSolution) {
+      EXPECT_LE(optimal.States, plain.States) << Shown(rows);
+    }
     // Every technique, with and without a first plain run that ends after a few states.
     for (const uint64_t sprint : {uint64_t{0}, uint64_t{40}}) {
       const TSolveResult fast =
@@ -122,6 +135,7 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
   EXPECT_LT(statesWithCorrals * 10, statesWithout * 9) << statesWithCorrals << " " << statesWithout;
   EXPECT_LT(statesWithPatterns * 10, statesWithout * 9)
       << statesWithPatterns << " " << statesWithout;
+  EXPECT_LT(optimalStates, plainOptimalStates);
 }
 
 // Each technique on a level where it decides: the fast search still wins the level, and

@@ -212,9 +212,9 @@ TEST(Solver, GivesUpWithinItsLimitsOnLevelsTooLargeToSearch) {
     TSolveLimits limits;
   };
   const Case cases[] = {
-      {"time", {0.5, 0, 1ull << 30, {}, {}}},
-      {"states", {0, 2000, 1ull << 30, {}, {}}},
-      {"memory", {0, 0, 1u << 20, {}, {}}},
+      {"time", {0.5, 0, 1ull << 30, {}, {}, {}}},
+      {"states", {0, 2000, 1ull << 30, {}, {}, {}}},
+      {"memory", {0, 0, 1u << 20, {}, {}, {}}},
   };
   for (const Case& c : cases) {
     const TSolveResult result = SolveLevel(Level(hall), TSolveMode::optimal, c.limits);
@@ -248,13 +248,13 @@ TEST(Solver, KeepsItsLimitsOnLevelsWithManyBoxesOrTargets) {
   const Case cases[] = {
       {"300 boxes, 1 s",
        CrowdedHall(44, 44, 300),
-       {1.0, 0, 1ull << 30, {}, {}},
+       {1.0, 0, 1ull << 30, {}, {}, {}},
        "time limit reached"},
       {"600 boxes, 1 s",
        CrowdedHall(70, 70, 600),
-       {1.0, 0, 1ull << 30, {}, {}},
+       {1.0, 0, 1ull << 30, {}, {}, {}},
        "time limit reached"},
-      {"20,000 targets, 64 MB", packed, {5.0, 0, 64ull << 20, {}, {}}, "memory limit reached"},
+      {"20,000 targets, 64 MB", packed, {5.0, 0, 64ull << 20, {}, {}, {}}, "memory limit reached"},
   };
   for (const Case& c : cases) {
     for (const TSolveMode mode : {TSolveMode::fast, TSolveMode::optimal}) {
