@@ -35,9 +35,12 @@ struct TFastTechniques {
 };
 
 // The optimal search's prunings. Each keeps the fewest pushes; each changes how many states a
-// proof takes, which the level generator counts, so the generator switches them off.
+// proof takes, which the level generator counts, so the generator keeps them off.
 struct TOptimalTechniques {
-  bool Patterns = true;  // deadlocks of a few boxes, found by searching them alone
+  // Deadlocks of a few boxes, found by searching them alone. Off unless asked for: on Microban
+  // they saved a tenth of the states but solved no level more, and halved the states made per
+  // second on one.
+  bool Patterns = false;
 };
 
 struct TSolveLimits {

@@ -398,7 +398,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   limits.MaxStates = params.ProofStates;
   limits.MemoryBytes = 2ull << 30;
   // The proof's states decide which levels are kept: a pruning added to the solver later must not
-  // change them.
+  // change them, even should it become the default.
   limits.Optimal.Patterns = false;
   const TSolveResult proof = SolveLevel(out.Level, TSolveMode::optimal, limits);
   out.ProofStates = proof.States;

@@ -86,12 +86,12 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
   for (int n = 0; n < 1500; ++n) {
     const Lines rows = levels.Next();
     const TLevel level = MakeLevel(rows);
-    const TSolveResult optimal = SolveLevel(level, TSolveMode::optimal, optimalLimits);
-    if (optimal.Status == TSolveStatus::limitReached) continue;
+    const TSolveResult plain = SolveLevel(level, TSolveMode::optimal, optimalLimits);
+    if (plain.Status == TSolveStatus::limitReached) continue;
     // The deadlock patterns keep the optimal search's answer: as few pushes, then as few moves.
-    TSolveLimits plainLimits = optimalLimits;
-    plainLimits.Optimal.Patterns = false;
-    const TSolveResult plain = SolveLevel(level, TSolveMode::optimal, plainLimits);
+    TSolveLimits patternLimits = optimalLimits;
+    patternLimits.Optimal.Patterns = true;
+    const TSolveResult optimal = SolveLevel(level, TSolveMode::optimal, patternLimits);
     ASSERT_EQ(plain.Status, optimal.Status) << Shown(rows);
     EXPECT_EQ(plain.Pushes, optimal.Pushes) << Shown(rows);
     EXPECT_EQ(plain.Moves, optimal.Moves) << Shown(rows);
