@@ -50,7 +50,8 @@ TCell TDeadPatterns::Area(const std::vector<TCell>& boxes, TCell pusher) {
 int TDeadPatterns::Solvable(const std::vector<TCell>& boxes, TCell pusher) {
   const int count = static_cast<int>(boxes.size());
   if (board_.AllOnTargets(boxes.data(), count)) return 1;
-  TStateStore store(count + 1);
+  // Sized for the cap: a search of a few dozen states should not clear a table of thousands.
+  TStateStore store(count + 1, 256);
   std::vector<uint16_t> state(boxes.begin(), boxes.end()), child(count + 1);
   state.push_back(Area(boxes, pusher));
   store.Insert(state.data());

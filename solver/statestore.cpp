@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-TStateStore::TStateStore(int wordsPerState) : stride_(wordsPerState) {
-  slots_.assign(1u << 12, 0);
+TStateStore::TStateStore(int wordsPerState, uint32_t slots) : stride_(wordsPerState) {
+  slots_.assign(slots, 0);
   mask_ = static_cast<uint32_t>(slots_.size() - 1);
 }
 

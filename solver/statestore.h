@@ -13,7 +13,8 @@
 
 class TStateStore {
  public:
-  explicit TStateStore(int wordsPerState);
+  // slots: the index's first size, a power of two; it doubles whenever it is half full.
+  explicit TStateStore(int wordsPerState, uint32_t slots = 1u << 12);
 
   // The number of the state, and whether it was added just now.
   struct TFound {
