@@ -12,3 +12,9 @@
 
 // Sixteen hexadecimal digits, equal for levels that are the same puzzle in that sense.
 std::string LevelIdentity(const TLevel& level);
+
+// The shape of the level's floor alone: the cells inside the walls that close the pusher in, boxes
+// and targets counted as floor, in whichever of the eight rotations and mirrors gives the smallest
+// text ("WxH:" then the rows, 'f' for floor and '#' for the rest). Equal for levels drawn on the
+// same floor however they are turned, whatever stands on it; empty for a level without floor.
+std::string FloorShape(const TLevel& level);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "solver/board.h"
@@ -65,19 +66,26 @@ int64_t LoneMatching(const TBoard& board) {
   return total >= impossible ? -1 : total;
 }
 
-// Plays the solution on the board, following each box by name. Empty when it solves the level.
-std::string MeasureSolution(const TBoard& board, std::string_view solution, TLevelStats& stats) {
+// One push of a solution: the box, numbered by its place in the board's start list, where it
+// stood before and after, the pusher's cell before the push, and the direction.
+struct TPushStep {
+  int Box;
+  TCell From, To, Pusher;
+  int Direction;
+};
+
+// Plays the solution on the board, following each box by name, and lists its pushes and the
+// cells anything ever stands on. Empty when it solves the level, else what went wrong.
+std::string PlaySolution(const TBoard& board, std::string_view solution,
+                         std::vector<TPushStep>& pushes, std::vector<uint8_t>& used) {
   std::vector<int> boxAt(board.CellCount, -1);
-  std::vector<uint8_t> used(board.CellCount, 0);
+  used.assign(board.CellCount, 0);
   for (std::size_t b = 0; b < board.Boxes.size(); ++b) {
     boxAt[board.Boxes[b]] = static_cast<int>(b);
     used[board.Boxes[b]] = 1;
   }
-  std::vector<uint8_t> moved(board.Boxes.size(), 0);
   TCell pusher = board.Pusher;
   used[pusher] = 1;
-  int32_t pushes = 0, runs = 0, lines = 0, movedBoxes = 0;
-  int lastBox = -1, lastDirection = -1;
   for (std::size_t k = 0; k < solution.size(); ++k) {
     const char letter = solution[k];
     int d = 0;
@@ -94,15 +102,7 @@ std::string MeasureSolution(const TBoard& board, std::string_view solution, TLev
       boxAt[next] = -1;
       boxAt[to] = box;
       used[to] = 1;
-      ++pushes;
-      if (box != lastBox) ++runs;
-      if (box != lastBox || d != lastDirection) ++lines;
-      if (!moved[box]) {
-        moved[box] = 1;
-        ++movedBoxes;
-      }
-      lastBox = box;
-      lastDirection = d;
+      pushes.push_back({box, next, to, pusher, d});
     }
     pusher = next;
     used[pusher] = 1;
@@ -110,13 +110,144 @@ std::string MeasureSolution(const TBoard& board, std::string_view solution, TLev
   for (TCell target : board.Targets) {
     if (boxAt[target] < 0) return "the solution leaves a target empty";
   }
-  stats.Pushes = pushes;
+  return "";
+}
+
+// The groups of TSolutionParts, found walking the solution backwards: from the end towards the
+// start boxes only join the set still to be pushed and groups only merge, so one union-find
+// holds the groups at every push in turn. A group that, going forwards, ends with its last box
+// alone is one part (a split gives one more such end than it had groups), so the parts are the
+// boxes that are alone in their group at their own last push. Linear in the pushes.
+TSolutionParts Parts(const TBoard& board, const std::vector<TPushStep>& pushes) {
+  TSolutionParts parts;
+  parts.SubProblems = 0;
+  parts.Errands = 0;
+  const int boxes = static_cast<int>(board.Boxes.size());
+  const int count = static_cast<int>(pushes.size());
+  std::vector<int> parent(boxes), size(boxes, 1), lastPush(boxes, -1);
+  for (int b = 0; b < boxes; ++b) parent[b] = b;
+  for (int k = 0; k < count; ++k) lastPush[pushes[k].Box] = k;
+  auto find = [&](int b) {
+    int root = b;
+    while (parent[root] != root) root = parent[root];
+    while (parent[b] != root) b = std::exchange(parent[b], root);
+    return root;
+  };
+  int groups = 0;
+  auto unite = [&](int a, int b) {
+    a = find(a);
+    b = find(b);
+    if (a == b) return;
+    if (size[a] < size[b]) std::swap(a, b);
+    parent[b] = a;
+    size[a] += size[b];
+    --groups;
+  };
+  // open[j] leads to the first push at or after j not yet known to share a group with the push
+  // after it, so that each pair of neighbouring pushes is joined once.
+  std::vector<int> open(static_cast<std::size_t>(count) + 1);
+  for (int j = 0; j <= count; ++j) open[j] = j;
+  auto firstOpen = [&](int j) {
+    int root = j;
+    while (open[root] != root) root = open[root];
+    while (open[j] != root) j = std::exchange(open[j], root);
+    return root;
+  };
+  // The box whose pushes from here on first used each cell; any later user is in its group.
+  std::vector<int> owner(board.CellCount, -1);
+  std::vector<uint8_t> active(boxes, 0);
+  for (int k = count - 1; k >= 0; --k) {
+    const TPushStep& push = pushes[k];
+    const int box = push.Box;
+    if (!active[box]) {
+      active[box] = 1;
+      ++groups;
+    }
+    // Every push between this one and the box's last interleaves with the box's pushes.
+    for (int j = firstOpen(k); j < lastPush[box]; j = firstOpen(j)) {
+      unite(pushes[j].Box, pushes[j + 1].Box);
+      open[j] = j + 1;
+    }
+    const TCell cells[3] = {push.From, push.To, push.Pusher};
+    for (const TCell cell : cells) {
+      if (owner[cell] >= 0) unite(box, owner[cell]);
+      for (int d = 0; d < 4; ++d) {
+        const TCell side = board.Next[cell][d];
+        if (side != NoCell && owner[side] >= 0) unite(box, owner[side]);
+      }
+    }
+    for (const TCell cell : cells) {
+      if (owner[cell] < 0) owner[cell] = box;
+    }
+    if (k == lastPush[box] && size[find(box)] == 1) ++parts.SubProblems;
+  }
+  parts.Errands = groups;
+  return parts;
+}
+
+// Whether the push takes its box farther from every target it could reach alone before it.
+bool IsCounterPush(const TBoard& board, const TPushStep& push) {
+  bool reachable = false;
+  for (const std::vector<uint16_t>& distance : board.PushDistance) {
+    const uint16_t before = distance[push.From];
+    if (before == Unreachable) continue;
+    reachable = true;
+    if (distance[push.To] <= before) return false;
+  }
+  return reachable;
+}
+
+// Plays the solution on the board and measures it. Empty when it solves the level.
+std::string MeasureSolution(const TBoard& board, std::string_view solution, TLevelStats& stats) {
+  std::vector<TPushStep> pushes;
+  std::vector<uint8_t> used;
+  const std::string problem = PlaySolution(board, solution, pushes, used);
+  if (!problem.empty()) return problem;
+  std::vector<int32_t> runs(board.Boxes.size(), 0);
+  int32_t changes = 0, lines = 0, counter = 0, offTarget = 0;
+  int lastBox = -1, lastDirection = -1;
+  for (const TPushStep& push : pushes) {
+    if (push.Box != lastBox) {
+      ++changes;
+      ++runs[push.Box];
+    }
+    if (push.Box != lastBox || push.Direction != lastDirection) ++lines;
+    if (IsCounterPush(board, push)) ++counter;
+    if (board.IsTarget[push.From] && !board.IsTarget[push.To]) ++offTarget;
+    lastBox = push.Box;
+    lastDirection = push.Direction;
+  }
+  stats.Pushes = static_cast<int32_t>(pushes.size());
   stats.Moves = static_cast<int32_t>(solution.size());
-  stats.BoxChanges = runs;
-  stats.MovedBoxes = movedBoxes;
+  stats.BoxChanges = changes;
+  stats.MovedBoxes = static_cast<int32_t>(
+      std::count_if(runs.begin(), runs.end(), [](int32_t r) { return r > 0; }));
   stats.Lines = lines;
   stats.UnusedFloor = static_cast<int32_t>(std::count(used.begin(), used.end(), 0));
+  stats.CounterPushes = counter;
+  stats.OffTargetPushes = offTarget;
+  stats.Reparked = static_cast<int32_t>(
+      std::count_if(runs.begin(), runs.end(), [](int32_t r) { return r > 1; }));
+  const TSolutionParts parts = Parts(board, pushes);
+  stats.SubProblems = parts.SubProblems;
+  stats.Errands = parts.Errands;
   return "";
+}
+
+// Whether the pusher, walled in by walls and boxes, has exactly one push to make.
+bool IsForcedStart(const TBoard& board) {
+  std::vector<uint8_t> occupied(board.CellCount, 0);
+  for (TCell box : board.Boxes) occupied[box] = 1;
+  TReach reach(board.CellCount);
+  reach.Flood(board, occupied, board.Pusher);
+  int pushes = 0;
+  for (TCell box : board.Boxes) {
+    for (int d = 0; d < 4; ++d) {
+      const TCell behind = board.Next[box][d ^ 2], to = board.Next[box][d];
+      if (behind != NoCell && to != NoCell && reach.Reached(behind) && !occupied[to]) ++pushes;
+    }
+  }
+  return pushes == 1;
 }
 }  // namespace
 
@@ -137,11 +268,25 @@ TLevelStats MeasureLevel(const TLevel& level, std::string_view solution) {
     stats.DeadSquares =
         static_cast<int32_t>(std::count(board.IsDead.begin(), board.IsDead.end(), 1));
     stats.LoneMatching = LoneMatching(board);
+    stats.ForcedStart = IsForcedStart(board);
     if (!solution.empty()) stats.Problem = MeasureSolution(board, solution, stats);
   } catch (const std::bad_alloc&) {
     stats.Problem = "out of memory";
   }
   return stats;
+}
+
+TSolutionParts SolutionParts(const TLevel& level, std::string_view solution) {
+  try {
+    const TBoard board(level);
+    if (!board.Problem.empty() || board.CellCount == 0) return {};
+    std::vector<TPushStep> pushes;
+    std::vector<uint8_t> used;
+    if (!PlaySolution(board, solution, pushes, used).empty()) return {};
+    return Parts(board, pushes);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 TBreadthFirstCount CountBreadthFirstStates(const TLevel& level, uint64_t cap, double seconds) {

@@ -24,6 +24,8 @@ struct TLevelStats {
   // Pushes of the cheapest way to give each box its own target, each box pushed alone on the
   // board without the other boxes, the pusher starting where it stands; -1 when no such way.
   int64_t LoneMatching = -1;
+  // The pusher, walled in by walls and boxes, can make exactly one push from its start.
+  bool ForcedStart = false;
 
   // From the solution; -1 when there is none.
   int32_t Pushes = -1;
@@ -32,6 +34,14 @@ struct TLevelStats {
   int32_t MovedBoxes = -1;   // boxes pushed at least once
   int32_t Lines = -1;        // runs of consecutive pushes of one box in one direction
   int32_t UnusedFloor = -1;  // room cells that neither the pusher nor a box ever stands on
+  // Pushes that take the box farther from every target it could still reach alone (by the
+  // board's push distances), or out of their reach.
+  int32_t CounterPushes = -1;
+  int32_t OffTargetPushes = -1;  // pushes from a target onto a cell that is none
+  int32_t Reparked = -1;         // boxes whose pushes fall into two runs or more
+  // The parts the solution falls into; see TSolutionParts.
+  int32_t SubProblems = -1;
+  int32_t Errands = -1;
 
   double Density() const { return Room > 0 ? double(Boxes) / Room : 0; }
   double DeadShare() const { return Room > 0 ? double(DeadSquares) / Room : 0; }
@@ -48,6 +58,26 @@ struct TLevelStats {
 // The measures of a level, and of a solution of it in LURD letters when one is given (empty:
 // none). Never throws for any level.
 TLevelStats MeasureLevel(const TLevel& level, std::string_view solution);
+
+// How a solution falls apart into parts that have nothing to do with each other. At each push,
+// the boxes that still have pushes to come (that one included) form groups: two boxes are in one
+// group when their pushes from there on interleave (one box is pushed both before and after a
+// push of the other) or when the cells those pushes use (where the box stands before and after
+// each, and where the pusher stands to push) meet or share a side; groups chain. Going on
+// through the solution, groups only ever lose boxes or split.
+struct TSolutionParts {
+  // The groups at the start plus one for each group that a later push splits in two (two more
+  // for a split in three, ...): 1 for one tangled puzzle, 3 for three unrelated errands, 2 for a
+  // puzzle that, once one box is out of the way, leaves two that no longer meet.
+  int32_t SubProblems = -1;
+  // The groups at the start: 1 when the solution is one puzzle, N when it is N independent
+  // errands whose pushes never interleave and whose cells never meet.
+  int32_t Errands = -1;
+  bool SplitsIntoErrands() const { return Errands >= 2; }
+};
+
+// The parts of a solution in LURD letters; -1 in both when it does not solve the level.
+TSolutionParts SolutionParts(const TLevel& level, std::string_view solution);
 
 enum class TBreadthFirstEnd {
   solved,     // States counts the states stored up to the first solved arrangement

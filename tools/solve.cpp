@@ -34,8 +34,8 @@ constexpr const char* Usage =
     "                       [--jobs N] FILE...\n"
     "       cratefold-solve --bench [--optimal] [--time-limit SECONDS] [FILE...]\n"
     "       cratefold-solve --verify FILE...\n"
-    "       cratefold-solve --stats [--solutions FILE] [--stats-cap STATES]\n"
-    "                       [--time-limit SECONDS] [DATABASE.lvc | LEVEL.xsb ...]\n"
+    "       cratefold-solve --stats [--solutions FILE | --file-solutions]\n"
+    "                       [--stats-cap STATES] [--time-limit SECONDS] [FILE...]\n"
     "\n"
     "Solves every level of each file (an .xsb file is one level, read as Level > Import reads\n"
     "it; collections and level databases give each of their levels, named NAME#N) and prints\n"
@@ -58,11 +58,13 @@ constexpr const char* Usage =
     "                        case, run-length forms too) and print per level whether it wins,\n"
     "                        with moves, pushes, box lines, box changes and pushing sessions,\n"
     "                        then \"N of M levels solved\"\n"
-    "  --stats               measure every level of the databases or XSB files (the built-in\n"
-    "                        database when none is named): one line per level, then the\n"
-    "                        medians by collection; the README defines the measures\n"
+    "  --stats               measure every level of the files (the built-in database when\n"
+    "                        none is named): one line per level, then the medians by\n"
+    "                        collection; the README defines the measures\n"
     "  --solutions FILE      with --stats: take the optimal solutions from FILE, lines of\n"
     "                        \"NUMBER SOLUTION\" numbered from 1, instead of solving\n"
+    "  --file-solutions      with --stats: measure the solutions the level files carry, as\n"
+    "                        --verify reads them, instead of solving\n"
     "  --stats-cap STATES    with --stats: stop the breadth-first search at this many states\n"
     "                        (default 1000000)\n"
     "  --help                show this text\n"
@@ -301,6 +303,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       statsOptions.SolutionsFile = argv[++i];
+    } else if (arg == "--file-solutions") {
+      statsOptions.FileSolutions = true;
     } else if (arg == "--stats-cap") {
       if (i + 1 >= argc || !ParseCount(argv[i + 1], statsOptions.BreadthFirstCap)) {
         std::cerr << "cratefold-solve: --stats-cap needs a number of states\n" << Usage;
@@ -345,6 +349,11 @@ int main(int argc, char** argv) {
     return Verify(files);
   }
   if (stats) {
+    if (statsOptions.FileSolutions && !statsOptions.SolutionsFile.empty()) {
+      std::cerr << "cratefold-solve: --solutions and --file-solutions exclude each other\n"
+                << Usage;
+      return 2;
+    }
     if (!timeGiven) limits.Seconds = 10;
     statsOptions.Files = files;
     statsOptions.Limits = limits;

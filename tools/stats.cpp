@@ -14,8 +14,11 @@
 #include "files/levelfiles.h"
 #include "files/levelformats.h"
 #include "files/textlines.h"
+#include "solver/levelidentity.h"
 #include "solver/levelstats.h"
+#include "solver/replay.h"
 #include "store/uglobal.h"
+#include "tools/levelinput.h"
 
 namespace {
 // One cell of the table: missing, a value, or a value that only bounds the truth from below
@@ -33,11 +36,33 @@ struct TColumn {
   int Decimals;  // 0 for counts
 };
 constexpr TColumn Columns[] = {
-    {"boxes", 5, 0},  {"room", 5, 0},    {"density", 7, 3}, {"pushes", 6, 0}, {"moves", 6, 0},
-    {"detour", 6, 0}, {"changes", 7, 0}, {"extra", 5, 0},   {"unused", 6, 3}, {"perline", 7, 2},
-    {"dead", 5, 3},   {"solver", 9, 0},  {"bfs", 9, 0},
+    {"boxes", 5, 0},  {"room", 5, 0},    {"density", 7, 3}, {"pushes", 6, 0},  {"moves", 6, 0},
+    {"detour", 6, 0}, {"changes", 7, 0}, {"extra", 5, 0},   {"counter", 7, 0}, {"subs", 4, 0},
+    {"offtgt", 6, 0}, {"repark", 6, 0},  {"unused", 6, 3},  {"perline", 7, 2}, {"dead", 5, 3},
+    {"solver", 9, 0}, {"bfs", 9, 0},
+};
+// The columns by name, in the order above.
+enum : std::size_t {
+  kBoxes,
+  kRoom,
+  kDensity,
+  kPushes,
+  kMoves,
+  kDetour,
+  kChanges,
+  kExtra,
+  kCounter,
+  kSubProblems,
+  kOffTarget,
+  kReparked,
+  kUnused,
+  kPerLine,
+  kDead,
+  kSolver,
+  kBreadthFirst,
 };
 constexpr std::size_t ColumnCount = std::size(Columns);
+static_assert(kBreadthFirst + 1 == ColumnCount);
 using TRow = std::array<TValue, ColumnCount>;
 
 std::string Format(const TValue& value, const TColumn& column) {
@@ -119,32 +144,25 @@ std::string BaseName(const std::string& path) {
 struct TEntry {
   TLevel Level;
   std::string Name;
+  std::string Solution;  // the one the file carries, run-length forms written out; "" for none
 };
 
-// A database file gives all its levels; any other file is read as one XSB level.
+// Every level of a database, a collection or a file of one level, with the solution it carries.
 bool TakeFile(const std::string& file, std::vector<TEntry>& entries) {
-  std::string text, error;
-  if (!ReadWholeFile(file, text, error, MaxFileBytes)) {
+  TLevelFile read;
+  std::string error;
+  if (!ReadLevelFile(file, read, error)) {
     std::cerr << error << '\n';
     return false;
   }
-  TReadLevels read = ParseDatabase(text);
-  if (read.Error != TReadError::none) {
-    std::cerr << "Cannot read file \"" << file << "\". Its levels are too large to hold.\n";
-    return false;
+  const std::size_t count = read.Levels.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string moves;
+    if (!ExpandMoves(read.Solutions[i], moves)) moves.clear();
+    entries.push_back({std::move(read.Levels[i]),
+                       count == 1 ? BaseName(file) : BaseName(file) + "#" + std::to_string(i + 1),
+                       std::move(moves)});
   }
-  if (!read.Levels.empty()) {
-    for (std::size_t i = 0; i < read.Levels.size(); ++i) {
-      entries.push_back({std::move(read.Levels[i]), BaseName(file) + "#" + std::to_string(i + 1)});
-    }
-    return true;
-  }
-  read = ParseXsb(text);
-  if (read.Error != TReadError::none) {
-    std::cerr << "Cannot read file \"" << file << "\". The level in it is too large.\n";
-    return false;
-  }
-  entries.push_back({std::move(read.Levels.front()), BaseName(file)});
   return true;
 }
 
@@ -175,6 +193,26 @@ std::vector<TGroup> GroupLevels(const std::vector<TEntry>& entries) {
   }
   return groups;
 }
+// "10 levels, 2 forced starts, 1 repeated floor" for the levels from first to end.
+std::string GroupNote(std::size_t first, std::size_t end, const std::vector<uint8_t>& forced,
+                      const std::vector<uint8_t>& repeated) {
+  std::size_t forcedCount = 0, repeatedCount = 0;
+  for (std::size_t i = first; i < end; ++i) {
+    forcedCount += forced[i];
+    repeatedCount += repeated[i];
+  }
+  auto counted = [](std::size_t n, const char* what, const char* whats) {
+    return std::to_string(n) + " " + (n == 1 ? what : whats);
+  };
+  return counted(end - first, "level", "levels") + ", " +
+         counted(forcedCount, "forced start", "forced starts") + ", " +
+         counted(repeatedCount, "repeated floor", "repeated floors");
+}
+
+void AddNote(std::string& note, const std::string& more) {
+  if (!note.empty()) note += "; ";
+  note += more;
+}
 }  // namespace
 
 int PrintLevelStats(const TStatsOptions& options) {
@@ -183,7 +221,7 @@ int PrintLevelStats(const TStatsOptions& options) {
   if (options.Files.empty()) {
     TReadLevels read = ParseDatabase(DefaultDatabaseText());
     for (std::size_t i = 0; i < read.Levels.size(); ++i) {
-      entries.push_back({std::move(read.Levels[i]), "default#" + std::to_string(i + 1)});
+      entries.push_back({std::move(read.Levels[i]), "default#" + std::to_string(i + 1), ""});
     }
   }
   for (const std::string& file : options.Files) {
@@ -194,6 +232,9 @@ int PrintLevelStats(const TStatsOptions& options) {
   if (stored && !ReadSolutions(options.SolutionsFile, solutions)) return 1;
 
   std::vector<TRow> rows;
+  // Per level: a forced first push; a floor shape that an earlier level already has.
+  std::vector<uint8_t> forced, repeated;
+  std::map<std::string, std::size_t> firstOnFloor;
   PrintHeader("level");
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const TLevel& level = entries[i].Level;
@@ -203,6 +244,9 @@ int PrintLevelStats(const TStatsOptions& options) {
       const auto found = solutions.find(static_cast<int>(i + 1));
       if (found != solutions.end()) solution = found->second;
       if (solution.empty()) note = "no stored solution";
+    } else if (options.FileSolutions) {
+      solution = entries[i].Solution;
+      if (solution.empty()) note = "no solution in the file";
     } else {
       TSolveLimits limits = options.Limits;
       // The states counted as the generator counts them, so that its figures can be compared.
@@ -226,23 +270,40 @@ int PrintLevelStats(const TStatsOptions& options) {
 
     TRow row;
     if (stats.Room > 0) {
-      row[0] = Known(stats.Boxes);
-      row[1] = Known(stats.Room);
-      row[2] = Known(stats.Density());
-      row[10] = Known(stats.DeadShare());
+      row[kBoxes] = Known(stats.Boxes);
+      row[kRoom] = Known(stats.Room);
+      row[kDensity] = Known(stats.Density());
+      row[kDead] = Known(stats.DeadShare());
     }
     if (stats.Pushes >= 0) {
-      row[3] = Known(stats.Pushes);
-      row[4] = Known(stats.Moves);
-      if (stats.DetourPushes() >= 0) row[5] = Known(double(stats.DetourPushes()));
-      row[6] = Known(stats.BoxChanges);
-      row[7] = Known(stats.ExtraBoxChanges());
-      row[8] = Known(stats.UnusedShare());
-      if (stats.Lines > 0) row[9] = Known(stats.PushesPerLine());
+      row[kPushes] = Known(stats.Pushes);
+      row[kMoves] = Known(stats.Moves);
+      if (stats.DetourPushes() >= 0) row[kDetour] = Known(double(stats.DetourPushes()));
+      row[kChanges] = Known(stats.BoxChanges);
+      row[kExtra] = Known(stats.ExtraBoxChanges());
+      row[kCounter] = Known(stats.CounterPushes);
+      row[kSubProblems] = Known(stats.SubProblems);
+      row[kOffTarget] = Known(stats.OffTargetPushes);
+      row[kReparked] = Known(stats.Reparked);
+      row[kUnused] = Known(stats.UnusedShare());
+      if (stats.Lines > 0) row[kPerLine] = Known(stats.PushesPerLine());
+      if (stats.Errands >= 2) AddNote(note, std::to_string(stats.Errands) + " errands");
     }
-    row[11] = solverStates;
-    row[12] = searched;
+    row[kSolver] = solverStates;
+    row[kBreadthFirst] = searched;
     rows.push_back(row);
+
+    forced.push_back(stats.Room > 0 && stats.ForcedStart);
+    if (forced.back()) AddNote(note, "forced start");
+    repeated.push_back(0);
+    const std::string shape = FloorShape(level);
+    if (!shape.empty()) {
+      const auto [first, added] = firstOnFloor.emplace(shape, i);
+      if (!added) {
+        repeated.back() = 1;
+        AddNote(note, "floor of " + entries[first->second].Name);
+      }
+    }
     PrintRow(entries[i].Name, row, note);
     std::fflush(stdout);
   }
@@ -251,8 +312,8 @@ int PrintLevelStats(const TStatsOptions& options) {
   PrintHeader("collection");
   for (const TGroup& group : GroupLevels(entries)) {
     PrintRow(group.Name, MedianRow(rows, group.First, group.End),
-             std::to_string(group.End - group.First) + " levels");
+             GroupNote(group.First, group.End, forced, repeated));
   }
-  PrintRow("all", MedianRow(rows, 0, rows.size()), std::to_string(rows.size()) + " levels");
+  PrintRow("all", MedianRow(rows, 0, rows.size()), GroupNote(0, rows.size(), forced, repeated));
   return status;
 }

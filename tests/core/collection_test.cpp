@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,30 @@ TEST(LevelIdentity, TheBuiltInLevelsAreAllDifferent) {
   EXPECT_EQ(ids.size(), 300u);
 }
 
+// A floor shape is the floor alone: boxes, targets, where the pusher starts, the turn or mirror
+// the level is drawn in and the floor beyond its walls do not count; floor cells elsewhere do.
+TEST(FloorShape, SameUnderSymmetryWhateverStandsOnIt) {
+  const Lines rows = {"######", "#@  .#", "# $  #", "#   ##", "#####"};
+  const std::string shape = FloorShape(MakeLevel(rows));
+  std::vector<Lines> same = {
+      {"        ", " ######  #", " #   .#", " # $  #", " #  @##", " #####"},
+      {"######", "#  $.#", "#.$ @#", "#   ##", "#####"},
+      {"######", "#@  .#", "# $  #", "##   #", " #####"},
+  };
+  Lines turned = rows;
+  for (int t = 0; t < 4; ++t) {
+    same.push_back(turned);
+    same.push_back(Mirrored(turned));
+    turned = Turned(turned);
+  }
+  for (const Lines& variant : same) EXPECT_EQ(FloorShape(MakeLevel(variant)), shape) << variant[1];
+  // The same count of floor cells in another shape, and one cell more.
+  EXPECT_NE(FloorShape(MakeLevel({"######", "#@  .#", "# $ ##", "#    #", "######"})), shape);
+  EXPECT_NE(FloorShape(MakeLevel({"######", "#@  .#", "# $  #", "#    #", "######"})), shape);
+  // The form itself: a corridor of three cells, standing.
+  EXPECT_EQ(FloorShape(MakeLevel({"#####", "#@$.#", "#####"})), "1x3:fff");
+}
+
 TEST(Replay, PlaysSolutionsInEitherCaseAndRunLengthForms) {
   const TLevel level = MakeLevel({"#######", "#@ $ .#", "#######"});
   struct Case {
@@ -286,6 +312,70 @@ TEST(LevelsTool, VerifyTellsRightFromWrongSolutions) {
             std::string::npos)
       << printed;
   EXPECT_NE(printed.find("1 of 2 levels solved"), std::string::npos) << printed;
+}
+
+namespace {
+// The line of the table that starts with name, as column name to value.
+std::map<std::string, std::string> TableRow(const std::string& printed, const std::string& name) {
+  std::map<std::string, std::string> row;
+  std::istringstream lines(printed);
+  std::string line;
+  std::vector<std::string> header;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    for (std::string word; words >> word;) fields.push_back(word);
+    if (fields.empty()) continue;
+    if (fields[0] == "level") header = fields;
+    if (fields[0] != name) continue;
+    for (std::size_t i = 1; i < header.size() && i < fields.size(); ++i) row[header[i]] = fields[i];
+    return row;
+  }
+  return row;
+}
+}  // namespace
+
+// --stats --file-solutions measures the solutions a collection carries, says which levels start
+// with a forced push and which are drawn on the floor of an earlier one, and counts both in the
+// summary.
+TEST(LevelsTool, StatsMeasureTheSolutionsAFileCarries) {
+  TempDir dir;
+  WriteBytes(dir.Path / "stats.sok",
+             "#####\n#@$.#\n#####\nSolution: R\n\n"
+             "#####\n#.$@#\n#####\nSolution: L\n\n"
+             "###########\n#. $ @ $ .#\n###########\nSolution: lLrrrRRlllllL\n\n"
+             "#######\n#@ $ .#\n#     #\n#######\n");
+  const std::string file = (dir.Path / "stats.sok").string();
+  const std::string output = (dir.Path / "out.txt").string();
+  const std::string command = std::string(CRATEFOLD_SOLVE_TOOL) + " --stats --file-solutions '" +
+                              file + "' > '" + output + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string printed = ReadBytes(output);
+  auto lineOf = [&](const std::string& name) {
+    const std::size_t at = printed.find("\n" + name + " ");
+    return at == std::string::npos ? std::string()
+                                   : printed.substr(at + 1, printed.find('\n', at + 1) - at - 1);
+  };
+  EXPECT_NE(lineOf("stats.sok#1").find("  forced start"), std::string::npos) << printed;
+  EXPECT_NE(lineOf("stats.sok#2").find("  forced start; floor of stats.sok#1"), std::string::npos)
+      << printed;
+  EXPECT_NE(lineOf("stats.sok#4").find("  no solution in the file"), std::string::npos) << printed;
+  std::map<std::string, std::string> row = TableRow(printed, "stats.sok#3");
+  EXPECT_EQ(row["pushes"], "4") << printed;
+  EXPECT_EQ(row["subs"], "2") << printed;
+  EXPECT_EQ(row["repark"], "1") << printed;
+  EXPECT_EQ(row["counter"], "0") << printed;
+  row = TableRow(printed, "stats.sok#4");
+  EXPECT_EQ(row["boxes"], "1") << printed;
+  EXPECT_EQ(row["subs"], "-") << printed;
+  EXPECT_NE(printed.find("4 levels, 2 forced starts, 1 repeated floor"), std::string::npos)
+      << printed;
+  // Solutions come from one place only.
+  const std::string both = std::string(CRATEFOLD_SOLVE_TOOL) + " --stats --file-solutions " +
+                           "--solutions '" + file + "' '" + file + "' >/dev/null 2>&1";
+  const int refused = std::system(both.c_str());
+  EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << refused;
 }
 
 // Several levels at once: the lines come in the order of the levels, whichever finishes first.

@@ -152,6 +152,117 @@ TEST(LevelStats, LevelWithoutPusherIsNotMeasured) {
             "the level has no pusher");
 }
 
+// The measures of what a solution asks of a person, counted by hand; -1 where there is no
+// solution to measure.
+struct TPuzzleCase {
+  const char* Name;
+  Rows Grid;
+  std::string Solution;
+  bool ForcedStart;
+  int32_t CounterPushes, OffTargetPushes, Reparked, SubProblems, Errands;
+};
+
+const TPuzzleCase PuzzleCases[] = {
+    // Walled in, the pusher has one push: the one that solves the level.
+    {"OnePush", {"#####", "#@$.#", "#####"}, "R", true, 0, 0, 0, 1, 1},
+    // Of the three boxes round the pusher only the top one can move, into the target above.
+    {"HemmedIn", {"#####", "# . #", "#.$.#", "#$@$#", "#####"}, "", true, -1, -1, -1, -1, -1},
+    // The only box the pusher reaches is stuck against the one behind it.
+    {"NothingToPush", {"########", "#@$$ ..#", "########"}, "", false, -1, -1, -1, -1, -1},
+    // The box starts one push from its target, goes one further away, then comes back: three
+    // pushes in one run, the first of them counterintuitive. The pusher could push it four ways.
+    {"PushedAwayAndBack",
+     {"#######", "#     #", "# .$@ #", "#     #", "#######"},
+     "ulldRurrdLL",
+     false,
+     1,
+     0,
+     0,
+     1,
+     1},
+    // The box on the middle target goes up out of the way (off its target, away from both
+    // targets), the other box slides across both targets, and the first comes back down: one
+    // box parked and taken up again. Target to target is no push off a target.
+    {"OffTargetAndReparked",
+     {"#######", "#     #", "#     #", "#@$*. #", "#     #", "#     #", "#######"},
+     "drrUdlluRRluurD",
+     false,
+     1,
+     1,
+     1,
+     1,
+     1},
+    // Two boxes on neighbouring rows, pushed in turns: one tangled puzzle, both boxes taken up
+    // twice.
+    {"Tangled", {"#######", "#@$  .#", "# $  .#", "#######"}, "RldRuRRlldRR", false, 0, 0, 2, 1, 1},
+    // Three boxes far apart, each pushed home in one go: three errands from the start.
+    {"ThreeErrands",
+     {"################", "#.$  @  $.   $.#", "#              #", "################"},
+     "llLrrrrrRdrrrruR",
+     false,
+     0,
+     0,
+     0,
+     3,
+     3},
+    // The left box is pushed once before and once after the right one, so the solution is one
+    // piece at the start; from the right box's first push on the two never meet again.
+    {"OnePieceThenTwo",
+     {"###########", "#. $ @ $ .#", "###########"},
+     "lLrrrRRlllllL",
+     false,
+     0,
+     0,
+     1,
+     2,
+     1},
+};
+
+void PrintTo(const TPuzzleCase& c, std::ostream* out) { *out << c.Name; }
+
+class LevelStatsPuzzle : public ::testing::TestWithParam<TPuzzleCase> {};
+
+TEST_P(LevelStatsPuzzle, MatchTheHandCount) {
+  const TPuzzleCase& c = GetParam();
+  const TLevel level = MakeLevel(c.Grid);
+  const TLevelStats stats = MeasureLevel(level, c.Solution);
+  EXPECT_EQ(stats.Problem, "");
+  EXPECT_EQ(stats.ForcedStart, c.ForcedStart);
+  EXPECT_EQ(stats.CounterPushes, c.CounterPushes);
+  EXPECT_EQ(stats.OffTargetPushes, c.OffTargetPushes);
+  EXPECT_EQ(stats.Reparked, c.Reparked);
+  EXPECT_EQ(stats.SubProblems, c.SubProblems);
+  EXPECT_EQ(stats.Errands, c.Errands);
+  // What the generator will ask without the other measures.
+  const TSolutionParts parts = SolutionParts(level, c.Solution);
+  if (c.Solution.empty()) return;
+  EXPECT_EQ(parts.SubProblems, c.SubProblems);
+  EXPECT_EQ(parts.Errands, c.Errands);
+  EXPECT_EQ(parts.SplitsIntoErrands(), c.Errands >= 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandCounted, LevelStatsPuzzle, ::testing::ValuesIn(PuzzleCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The parts are those of the solution given. Two boxes on rows apart, each pushed home in one
+// go, are two errands; the same pushes taken in turns make one piece at the start, which falls
+// in two once each box has had its first push; a solution that does not solve the level, or a
+// level that cannot be played, has no parts.
+TEST(LevelStats, PartsFollowTheSolution) {
+  const TLevel level = MakeLevel({"#######", "#@$  .#", "#     #", "# $  .#", "#######"});
+  const TSolutionParts apart = SolutionParts(level, "RRRlllddRRR");
+  EXPECT_EQ(apart.Errands, 2);
+  EXPECT_EQ(apart.SubProblems, 2);
+  EXPECT_TRUE(apart.SplitsIntoErrands());
+  const TSolutionParts turns = SolutionParts(level, "RlddRuuRRllddRR");
+  EXPECT_EQ(turns.Errands, 1);
+  EXPECT_EQ(turns.SubProblems, 2);
+  EXPECT_FALSE(turns.SplitsIntoErrands());
+  EXPECT_EQ(SolutionParts(level, "RRR").Errands, -1);
+  EXPECT_EQ(SolutionParts(level, "RRR").SubProblems, -1);
+  EXPECT_EQ(SolutionParts(MakeLevel({"#####", "# $.#", "#####"}), "").Errands, -1);
+}
+
 struct TSearchCase {
   const char* Name;
   Rows Grid;
