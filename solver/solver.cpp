@@ -39,6 +39,7 @@ class TSearch {
         patterns_(board),
         occupied_(board.CellCount, 0) {
     useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
+    useTunnels_ = macros && mode == TSolveMode::fast && limits.Fast.Tunnels;
     useCorrals_ = mode == TSolveMode::fast && limits.Fast.Corrals;
     // A dead position has no solution, so leaving it out keeps the optimal search's proof.
     usePatterns_ = mode == TSolveMode::fast ? limits.Fast.Patterns : limits.Optimal.Patterns;
@@ -91,6 +92,13 @@ class TSearch {
   // group; false when it is no such push or there is no way on.
   bool GoalMacro(uint32_t index, const std::vector<uint16_t>& current, std::vector<uint16_t>& child,
                  int j, TCell box, TCell behind, TCell to, bool assigned);
+  // Where a box pushed from box onto to in direction d comes to rest when it is pushed on
+  // through the tunnel it enters; to itself when it enters none. Counts the pushes on.
+  TCell TunnelEnd(TCell box, TCell to, int d, uint32_t& pushes) const;
+  // Whether walls close the cell in on both sides across direction d.
+  bool Walled(TCell cell, int d) const {
+    return board_.Next[cell][(d + 1) & 3] == NoCell && board_.Next[cell][(d + 3) & 3] == NoCell;
+  }
 
   const TBoard& board_;
   TSolveMode mode_;
@@ -110,6 +118,7 @@ class TSearch {
   int64_t parentBound_ = 0;
   bool useCorrals_ = false;
   bool useMacros_ = false;
+  bool useTunnels_ = false;
   bool usePatterns_ = false;
   bool statesRanOut_ = false;
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
@@ -321,6 +330,22 @@ bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
   return true;
 }
 
+TCell TSearch::TunnelEnd(TCell box, TCell to, int d, uint32_t& pushes) const {
+  // Pusher and box both between walls: the pusher can do nothing here but push on or walk back,
+  // and a box left standing in the tunnel only blocks it. Pushing it through at once leaves out
+  // the positions in between. A target, a turn, a dead square or a box ahead ends the tunnel.
+  TCell pusher = box;
+  pushes = 0;
+  while (!board_.IsTarget[to] && Walled(pusher, d) && Walled(to, d)) {
+    const TCell ahead = board_.Next[to][d];
+    if (ahead == NoCell || occupied_[ahead] || board_.IsDead[ahead]) break;
+    pusher = to;
+    to = ahead;
+    ++pushes;
+  }
+  return to;
+}
+
 bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const {
   std::vector<uint32_t> chain;
   for (uint32_t i = goal; i != UINT32_MAX; i = parent_[i]) chain.push_back(i);
@@ -465,20 +490,30 @@ TSolveResult TSearch::Run() {
         if (behind == NoCell || to == NoCell || !reach_.Reached(behind)) continue;
         if (occupied_[to] || board_.IsDead[to]) continue;
         if (useMacros_ && GoalMacro(index, current, child, j, box, behind, to, assigned)) continue;
+        uint32_t further = 0;
+        TCell pushedTo = to;
+        if (useTunnels_) {
+          occupied_[box] = 0;
+          pushedTo = TunnelEnd(box, to, d, further);
+          occupied_[box] = 1;
+          if (further > 0) cutPushes_ = true;
+        }
+        const TCell pusherAt = further > 0 ? board_.Next[pushedTo][d ^ 2] : box;
         occupied_[box] = 0;
-        occupied_[to] = 1;
-        if (!FreezeDeadlock(to)) {
+        occupied_[pushedTo] = 1;
+        if (!FreezeDeadlock(pushedTo)) {
           // The moved box slides into its sorted place.
           std::copy(current.begin(), current.end(), child.begin());
-          MoveBoxSorted(child.data(), boxCount_, j, to);
-          child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, box);
-          if (!usePatterns_ || !PatternDeadlock(to, child[boxCount_])) {
-            Consider(index, child.data(), pushes_[index] + 1u,
-                     moves_[index] + reach_.Distance(behind) + 1u, optimal ? 1 : Regions(occupied_),
-                     assigned ? ChildBound(j, to) : UINT32_MAX);
+          MoveBoxSorted(child.data(), boxCount_, j, pushedTo);
+          child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, pusherAt);
+          if (!usePatterns_ || !PatternDeadlock(pushedTo, child[boxCount_])) {
+            Consider(index, child.data(), pushes_[index] + 1u + further,
+                     moves_[index] + reach_.Distance(behind) + 1u + further,
+                     optimal ? 1 : Regions(occupied_),
+                     assigned ? ChildBound(j, pushedTo) : UINT32_MAX);
           }
         }
-        occupied_[to] = 0;
+        occupied_[pushedTo] = 0;
         occupied_[box] = 1;
       }
     }

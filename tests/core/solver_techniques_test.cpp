@@ -18,13 +18,15 @@ using Lines = std::vector<std::string>;
 namespace {
 // The first plain run is left out unless asked for: it would solve these small levels before
 // any technique came into play.
-TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_t sprint = 0) {
+TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_t sprint = 0,
+                    bool tunnels = false) {
   TSolveLimits limits;
   limits.Seconds = 20;
   limits.Fast.Corrals = corrals;
   limits.Fast.GoalRooms = goalRooms;
   limits.Fast.Patterns = patterns;
   limits.Fast.Sprint = sprint;
+  limits.Fast.Tunnels = tunnels;
   return limits;
 }
 
@@ -103,7 +105,7 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
     // Every technique, with and without a first plain run that ends after a few states.
     for (const uint64_t sprint : {uint64_t{0}, uint64_t{40}}) {
       const TSolveResult fast =
-          SolveLevel(level, TSolveMode::fast, Limits(true, true, true, sprint));
+          SolveLevel(level, TSolveMode::fast, Limits(true, true, true, sprint, true));
       if (optimal.Status == TSolveStatus::solved) {
         ASSERT_EQ(fast.Status, TSolveStatus::solved) << Shown(rows) << fast.Reason;
         EXPECT_EQ(WinFault(rows, fast.Solution), "") << Shown(rows) << fast.Solution;
@@ -140,11 +142,11 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
 
 // Each technique on a level where it decides: the fast search still wins the level, and
 // stores fewer positions with the technique than without it.
-TEST(SolverTechniques, CorralsGoalRoomsAndPatternsEachCutTheSearch) {
+TEST(SolverTechniques, CorralsGoalRoomsPatternsAndTunnelsEachCutTheSearch) {
   struct Case {
     const char* what;
     Lines rows;
-    bool corrals, goalRooms, patterns;
+    bool corrals, goalRooms, patterns, tunnels;
   };
   const Case cases[] = {
       // The boxes fence in floor that the pusher can only enter by pushing them into it.
@@ -153,23 +155,36 @@ TEST(SolverTechniques, CorralsGoalRoomsAndPatternsEachCutTheSearch) {
         "########"},
        true,
        false,
+       false,
        false},
       // Three targets close together, to be filled from the far end.
       {"goal room",
        {"   ####", "####  #", "#   $ #", "#  .$@#", "##.#$ #", " #.   #", " ######"},
        false,
        true,
+       false,
        false},
       // Boxes that meet against the inner wall lock each other in ways no fixed rule knows.
       {"pattern deadlock",
        {"########", "## $ . #", "#  #.$ #", "#  $ @##", "#  $.  #", "#   .  #", "########"},
        false,
        false,
+       true,
+       false},
+      // Boxes go down a long tunnel one after the other; each push on stops at a target in it,
+      // and none goes on into the dead end beyond.
+      {"tunnel",
+       {"################", "#     ##########", "#@$ $       .. #", "#     ##########",
+        "################"},
+       false,
+       false,
+       false,
        true},
   };
   for (const Case& c : cases) {
     const TSolveResult with =
-        SolveLevel(MakeLevel(c.rows), TSolveMode::fast, Limits(c.corrals, c.goalRooms, c.patterns));
+        SolveLevel(MakeLevel(c.rows), TSolveMode::fast,
+                   Limits(c.corrals, c.goalRooms, c.patterns, 0, c.tunnels));
     const TSolveResult without =
         SolveLevel(MakeLevel(c.rows), TSolveMode::fast, Limits(false, false));
     ASSERT_EQ(with.Status, TSolveStatus::solved) << c.what << " " << with.Reason;
