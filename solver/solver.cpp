@@ -40,6 +40,7 @@ class TSearch {
         occupied_(board.CellCount, 0) {
     useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
     useTunnels_ = macros && mode == TSolveMode::fast && limits.Fast.Tunnels;
+    useAdvised_ = mode == TSolveMode::fast && limits.Fast.Advised;
     useCorrals_ = mode == TSolveMode::fast && limits.Fast.Corrals;
     // A dead position has no solution, so leaving it out keeps the optimal search's proof.
     usePatterns_ = mode == TSolveMode::fast ? limits.Fast.Patterns : limits.Optimal.Patterns;
@@ -119,6 +120,7 @@ class TSearch {
   bool useCorrals_ = false;
   bool useMacros_ = false;
   bool useTunnels_ = false;
+  bool useAdvised_ = false;
   bool usePatterns_ = false;
   bool statesRanOut_ = false;
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
@@ -133,6 +135,13 @@ class TSearch {
   std::vector<uint8_t> closed_;
   std::vector<TQueueEntry> heap_;  // optimal search
   TFeatureQueue features_;         // fast search
+  // Fast search, the same positions weighed by the pushes on their way that improved none of
+  // the features; it gives one position in every AdvisedTurn.
+  TFeatureQueue advised_;
+  static constexpr uint32_t AdvisedTurn = 4;
+  uint32_t turn_ = 0;
+  std::vector<uint16_t> weight_;  // per state, for advised_
+  int parentPacked_ = 0, parentRegions_ = 1;
   std::vector<uint32_t> regionStamp_;
   std::vector<TCell> regionQueue_;
   uint32_t regionRound_ = 0;
@@ -174,8 +183,8 @@ std::size_t TSearch::MemoryBytes() const {
   return board_.MemoryBytes() + store_.MemoryBytes() + parent_.capacity() * 4 +
          moves_.capacity() * 4 + pushes_.capacity() * 4 + bound_.capacity() * 2 +
          closed_.capacity() + heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() +
-         rooms_.MemoryBytes() + patterns_.MemoryBytes() + regionStamp_.capacity() * 4 +
-         regionQueue_.capacity() * 2 +
+         advised_.MemoryBytes() + weight_.capacity() * 2 + rooms_.MemoryBytes() +
+         patterns_.MemoryBytes() + regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
          // The per-cell tables of the corral finder and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 64;
 }
@@ -191,7 +200,7 @@ std::size_t GrowthBytes(const std::vector<T>& table) {
 std::size_t TSearch::PeakBytes() const {
   return MemoryBytes() + store_.NextGrowthBytes() + GrowthBytes(parent_) + GrowthBytes(moves_) +
          GrowthBytes(pushes_) + GrowthBytes(bound_) + GrowthBytes(closed_) + GrowthBytes(heap_) +
-         features_.GrowthBytes();
+         features_.GrowthBytes() + advised_.GrowthBytes() + GrowthBytes(weight_);
 }
 
 bool TSearch::LimitReached() {
@@ -259,12 +268,19 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     bound_.push_back(static_cast<uint16_t>(bound));
     closed_.push_back(0);
   } else {
-    // Only the optimal search reopens: a cheaper way to a state it has not expanded yet.
-    if (mode_ != TSolveMode::optimal || closed_[i]) return;
+    // A cheaper way to a state not expanded yet. The fast search takes it only for fewer
+    // pushes: with two orders the one that wanders may find a state first by a long way.
+    if (closed_[i]) return;
     if (pushes > pushes_[i] || (pushes == pushes_[i] && moves >= moves_[i])) return;
+    if (mode_ == TSolveMode::fast && (!useAdvised_ || pushes == pushes_[i])) return;
     parent_[i] = parent;
     moves_[i] = moves;
     pushes_[i] = pushes;
+    if (mode_ == TSolveMode::fast) {
+      features_.Push({MakeKey(2 * uint64_t(bound_[i]) + pushes, pushes, pushes), i},
+                     static_cast<uint32_t>(rooms_.Packed(child, boxCount_)), regions);
+      return;
+    }
   }
   if (mode_ == TSolveMode::optimal) {
     heap_.push_back({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
@@ -273,8 +289,18 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   }
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
   // pushes so far, which measured better on real levels than the bound alone or the sum.
+  const int packed = rooms_.Packed(child, boxCount_);
   features_.Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
-                 static_cast<uint32_t>(rooms_.Packed(child, boxCount_)), regions);
+                 static_cast<uint32_t>(packed), regions);
+  if (!useAdvised_) return;
+  // As FESS weighs its moves: a push that fills a target in order or closes an area of free
+  // floor costs nothing, any other costs one. This order finds the ways that make steady
+  // progress on the features even where the bound leads astray.
+  const bool improves = packed > parentPacked_ || regions < parentRegions_;
+  const uint32_t weight = parent == UINT32_MAX ? 0 : weight_[parent] + (improves ? 0 : 1);
+  weight_.push_back(static_cast<uint16_t>(std::min<uint32_t>(weight, 0xFFFF)));
+  advised_.Push({MakeKey(weight, 2 * uint64_t(bound) + pushes, pushes), i},
+                static_cast<uint32_t>(packed), regions);
 }
 
 int TSearch::Regions(const std::vector<uint8_t>& occupied) {
@@ -332,13 +358,15 @@ bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
 
 TCell TSearch::TunnelEnd(TCell box, TCell to, int d, uint32_t& pushes) const {
   // Pusher and box both between walls: the pusher can do nothing here but push on or walk back,
-  // and a box left standing in the tunnel only blocks it. Pushing it through at once leaves out
-  // the positions in between. A target, a turn, a dead square or a box ahead ends the tunnel.
+  // and wherever the box stands in the tunnel it blocks it alike. Pushing it on at once leaves
+  // out the positions in between. It stops on the tunnel's last cell, where it may have to wait
+  // while the pusher works behind it (pushed on into the open it measured worse on XSokoban),
+  // and at a target, a turn, a dead square or a box ahead.
   TCell pusher = box;
   pushes = 0;
   while (!board_.IsTarget[to] && Walled(pusher, d) && Walled(to, d)) {
     const TCell ahead = board_.Next[to][d];
-    if (ahead == NoCell || occupied_[ahead] || board_.IsDead[ahead]) break;
+    if (ahead == NoCell || occupied_[ahead] || board_.IsDead[ahead] || !Walled(ahead, d)) break;
     pusher = to;
     to = ahead;
     ++pushes;
@@ -424,12 +452,12 @@ TSolveResult TSearch::Run() {
   Consider(UINT32_MAX, state.data(), 0, 0, 1,
            !optimal && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
-  if (heap_.empty() && features_.Waiting() == 0) {
+  if (heap_.empty() && features_.Waiting() == 0 && advised_.Waiting() == 0) {
     return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
   }
 
   std::vector<uint16_t> current(boxCount_ + 1), child(boxCount_ + 1);
-  while (!heap_.empty() || features_.Waiting() > 0) {
+  while (!heap_.empty() || features_.Waiting() > 0 || advised_.Waiting() > 0) {
     // A child refused for a limit is a state never stored: the search ends there, or it would
     // report "no solution" for a space it has not searched.
     if (LimitReached()) return finish(TSolveStatus::limitReached, stop_);
@@ -443,7 +471,9 @@ TSolveResult TSearch::Run() {
       std::pop_heap(heap_.begin(), heap_.end(), Later);
       entry = heap_.back();
       heap_.pop_back();
-    } else if (!features_.Pop(entry)) {
+    } else if (advised_.Waiting() > 0 && ++turn_ % AdvisedTurn == 0) {
+      advised_.Pop(entry);
+    } else if (!features_.Pop(entry) && !advised_.Pop(entry)) {
       break;
     }
     const uint32_t index = entry.Index;
@@ -474,6 +504,12 @@ TSolveResult TSearch::Run() {
     const bool assigned = corral != TCorralFinder::TVerdict::dead &&
                           (!optimal || boxCount_ <= TBoard::MaxMatchedBoxes) &&
                           AssignParent(current.data());
+    if (useAdvised_) {
+      // The features of this position, for its children to be weighed against.
+      parentPacked_ = rooms_.Packed(current.data(), boxCount_);
+      childReach_.Flood(board_, occupied_, current[boxCount_]);
+      parentRegions_ = Regions(occupied_);
+    }
     // Goal cuts: boxes that fill their group's first targets in order stay there.
     if (useMacros_) rooms_.MarkPlaced(occupied_);
     for (int j = 0; j < boxCount_ && corral != TCorralFinder::TVerdict::dead; ++j) {

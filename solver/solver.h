@@ -30,7 +30,10 @@ struct TFastTechniques {
   bool Corrals = true;    // only the pushes into a corral that must be opened first
   bool GoalRooms = true;  // targets close together filled in order, by macros
   bool Tunnels = true;    // a box pushed into a tunnel goes on through it in one macro
-  bool Patterns = true;   // deadlocks of a few boxes, found by searching them alone
+  // A second order of the same positions, taking turns with the first: by how many pushes on
+  // the way made no progress on the features.
+  bool Advised = true;
+  bool Patterns = true;  // deadlocks of a few boxes, found by searching them alone
   // States of a first run without the goal macros; 0 for none.
   uint64_t Sprint = 50'000;
 };

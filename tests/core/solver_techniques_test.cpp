@@ -19,7 +19,7 @@ namespace {
 // The first plain run is left out unless asked for: it would solve these small levels before
 // any technique came into play.
 TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_t sprint = 0,
-                    bool tunnels = false) {
+                    bool tunnels = false, bool advised = false) {
   TSolveLimits limits;
   limits.Seconds = 20;
   limits.Fast.Corrals = corrals;
@@ -27,6 +27,7 @@ TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_
   limits.Fast.Patterns = patterns;
   limits.Fast.Sprint = sprint;
   limits.Fast.Tunnels = tunnels;
+  limits.Fast.Advised = advised;
   return limits;
 }
 
@@ -105,7 +106,7 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
     // Every technique, with and without a first plain run that ends after a few states.
     for (const uint64_t sprint : {uint64_t{0}, uint64_t{40}}) {
       const TSolveResult fast =
-          SolveLevel(level, TSolveMode::fast, Limits(true, true, true, sprint, true));
+          SolveLevel(level, TSolveMode::fast, Limits(true, true, true, sprint, true, true));
       if (optimal.Status == TSolveStatus::solved) {
         ASSERT_EQ(fast.Status, TSolveStatus::solved) << Shown(rows) << fast.Reason;
         EXPECT_EQ(WinFault(rows, fast.Solution), "") << Shown(rows) << fast.Solution;
@@ -182,9 +183,8 @@ TEST(SolverTechniques, CorralsGoalRoomsPatternsAndTunnelsEachCutTheSearch) {
        true},
   };
   for (const Case& c : cases) {
-    const TSolveResult with =
-        SolveLevel(MakeLevel(c.rows), TSolveMode::fast,
-                   Limits(c.corrals, c.goalRooms, c.patterns, 0, c.tunnels));
+    const TSolveResult with = SolveLevel(MakeLevel(c.rows), TSolveMode::fast,
+                                         Limits(c.corrals, c.goalRooms, c.patterns, 0, c.tunnels));
     const TSolveResult without =
         SolveLevel(MakeLevel(c.rows), TSolveMode::fast, Limits(false, false));
     ASSERT_EQ(with.Status, TSolveStatus::solved) << c.what << " " << with.Reason;
