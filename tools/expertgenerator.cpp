@@ -3,6 +3,8 @@
 #include "tools/expertgenerator.h"
 
 #include <algorithm>
+#include <bit>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -387,31 +389,46 @@ class TReverseSearch {
     return static_cast<uint32_t>(nodes_.size() - 1);
   }
 
-  // Boxes standing side by side, which is where people have to think about the order.
-  int Crowding(const uint16_t* boxes) const {
-    int pairs = 0;
+  // Boxes that stand in the way of others: for each box, the other boxes inside the rectangle
+  // between it and its nearest target. A box with others in its way has to wait for them or go
+  // round them, which is where the order of the pushes starts to matter.
+  int InTheWay(const uint16_t* boxes) const {
+    int count = 0;
     for (int j = 0; j < boxes_; ++j) {
-      for (int d = 2; d < 4; ++d) {
-        const TCell n = board_.Next[boxes[j]][d];
-        pairs += n != NoCell && occupied_[n];
+      uint16_t nearest = Unreachable;
+      TCell goal = NoCell;
+      for (std::size_t t = 0; t < board_.Targets.size(); ++t) {
+        if (board_.PushDistance[t][boxes[j]] < nearest) {
+          nearest = board_.PushDistance[t][boxes[j]];
+          goal = board_.Targets[t];
+        }
+      }
+      if (goal == NoCell || nearest == 0) continue;
+      const int left = std::min(board_.CellX[boxes[j]], board_.CellX[goal]);
+      const int right = std::max(board_.CellX[boxes[j]], board_.CellX[goal]);
+      const int top = std::min(board_.CellY[boxes[j]], board_.CellY[goal]);
+      const int bottom = std::max(board_.CellY[boxes[j]], board_.CellY[goal]);
+      for (int k = 0; k < boxes_; ++k) {
+        const int x = board_.CellX[boxes[k]], y = board_.CellY[boxes[k]];
+        count += k != j && x >= left && x <= right && y >= top && y <= bottom;
       }
     }
-    return pairs;
+    return count;
   }
 
   // How promising a child is for the beam: pushes it needs at the least, turns from box to box
-  // on its way back, crowding; a box still on its target counts against it. The occupied cells
-  // hold the child's boxes.
+  // on its way back, boxes in each other's way; a box still on its target counts against it. The
+  // occupied cells hold the child's boxes.
   int64_t Score(const uint16_t* boxes, const TNode& parent, TCell pulledBox) const {
     const int64_t bound = board_.LowerBound(boxes, boxes_);
     const int changes = parent.Changes + (pulledBox != parent.BoxTo);
     int onTarget = 0;
     for (int j = 0; j < boxes_; ++j) onTarget += board_.IsTarget[boxes[j]];
-    return 3 * bound + 4 * changes + Crowding(boxes) - 6 * onTarget;
+    return 2 * bound + 4 * changes + 3 * InTheWay(boxes) - 6 * onTarget;
   }
 
   // How worth laying out an arrangement is: like the beam's score, but an arrangement whose
-  // pusher has a single push to make is never laid out, nor one with most boxes still home.
+  // pusher has a single push to make is never laid out, nor one with two boxes still home.
   int64_t LayoutScore(uint32_t n) {
     const uint16_t* boxes = Boxes(n);
     for (int j = 0; j < boxes_; ++j) occupied_[boxes[j]] = 1;
@@ -427,9 +444,9 @@ class TReverseSearch {
         }
       }
     }
-    const int64_t crowding = Crowding(boxes);
+    const int64_t crowding = InTheWay(boxes);
     for (int j = 0; j < boxes_; ++j) occupied_[boxes[j]] = 0;
-    if (pushes < 2 || onTarget * 4 > boxes_) return INT64_MIN;
+    if (pushes < 2 || onTarget > 1) return INT64_MIN;
     const int64_t bound = board_.LowerBound(boxes, boxes_);
     return 4 * bound + 3 * nodes_[n].Changes + 2 * crowding - 8 * onTarget;
   }
@@ -523,12 +540,92 @@ TRows TrimOutside(const TRows& grid) {
   return cut;
 }
 
+// Fits the walls to a solution: floor it never uses becomes wall, lone stubs that none of its
+// boxes ever stands beside open (they only decorate), and dead ends it never enters become wall.
+// `keep` has 'u' where the solution's pusher goes and 'b' where its boxes stand. The solution
+// stays a solution: it never touches a cell that changes.
+void Tidy(TRows& rows, const TRows& keep) {
+  const int height = static_cast<int>(rows.size()), width = static_cast<int>(rows[0].size());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (rows[y][x] == ' ' && keep[y][x] == ' ') rows[y][x] = '#';
+    }
+  }
+  std::vector<std::pair<int, int>> stubs;
+  for (int y = 1; y < height - 1; ++y) {
+    for (int x = 1; x < width - 1; ++x) {
+      if (!IsStub(rows, x, y)) continue;
+      bool touched = false;
+      for (int d = 0; d < 4; ++d) touched |= keep[y + DirectionDy[d]][x + DirectionDx[d]] == 'b';
+      if (!touched) stubs.emplace_back(x, y);
+    }
+  }
+  for (const auto& [x, y] : stubs) rows[y][x] = ' ';
+  FillDeadEnds(rows, &keep);
+}
+
+// Where a solution goes on the level in rows: 'u' for the pusher's cells, 'b' for its boxes'.
+// The solution must be one the solver answered, which is played through already.
+TRows UsedBy(const TRows& rows, std::string_view solution) {
+  TRows keep(rows.size(), std::string(rows[0].size(), ' '));
+  TRows board = rows;
+  int px = 0, py = 0;
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+    for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+      const char c = rows[y][x];
+      if (c == '@' || c == '+') px = x, py = y;
+      if (c == '$' || c == '*') keep[y][x] = 'b';
+    }
+  }
+  keep[py][px] = 'u';
+  for (const char letter : solution) {
+    int d = 0;
+    while (d < 4 && letter != MoveLetters[d] && letter != PushLetters[d]) ++d;
+    if (d == 4) break;
+    px += DirectionDx[d], py += DirectionDy[d];
+    if (board[py][px] == '$' || board[py][px] == '*') {
+      const int bx = px + DirectionDx[d], by = py + DirectionDy[d];
+      board[py][px] = board[py][px] == '*' ? '.' : ' ';
+      board[by][bx] = board[by][bx] == '.' ? '*' : '$';
+      keep[by][bx] = 'b';
+    }
+    if (keep[py][px] == ' ') keep[py][px] = 'u';
+  }
+  return keep;
+}
+
 // How hard the level looks from its solution: turns from box to box beyond one per box, pushes
 // away from the targets, boxes parked and taken up again, its length; a solution that falls into
 // many parts is several small puzzles rather than one.
 int64_t HardnessScore(const TLevelStats& s) {
   return 3 * int64_t(s.ExtraBoxChanges()) + 3 * int64_t(s.CounterPushes) + 4 * int64_t(s.Reparked) +
          2 * int64_t(s.OffTargetPushes) + s.Pushes / 4 - 6 * int64_t(s.SubProblems - 1);
+}
+
+TSolveLimits SolverLimits(uint64_t states) {
+  TSolveLimits limits;
+  limits.Seconds = 0;  // a time limit would make the output depend on the machine
+  limits.MaxStates = states;
+  limits.MemoryBytes = 1ull << 30;
+  return limits;
+}
+
+// Why a level with these measures is not kept, or empty.
+std::string Unsuited(const TExpertParams& params, const TLevelStats& s) {
+  if (!s.Problem.empty()) return "the solution does not measure: " + s.Problem;
+  // A box that never leaves its target goes with it, and the level has a box fewer than asked.
+  if (s.Boxes != params.Boxes) return std::to_string(s.Boxes) + " boxes";
+  if (s.ForcedStart) return "forced start";
+  if (s.Room < params.MinRoom || s.Room > params.MaxRoom) {
+    return "room of " + std::to_string(s.Room) + " cells";
+  }
+  if (s.Pushes < params.MinPushes) return std::to_string(s.Pushes) + " pushes";
+  // Independent errands, each box or group of boxes taken home on its own, are busywork.
+  if (s.Errands > 1) return std::to_string(s.Errands) + " errands";
+  if (s.DetourPushes() <= 0 && s.CounterPushes == 0 && s.Reparked == 0) {
+    return "every box walks straight in";
+  }
+  return "";
 }
 
 // Lays out the arrangement of node n, walls up what its way back never uses, and solves and
@@ -561,21 +658,7 @@ TExpertLevel LayOut(const TExpertParams& params, const TRows& room, const TBoard
     if (!used[c]) rows[board.CellY[c]][board.CellX[c]] = '#';
     if (used[c]) keep[board.CellY[c]][board.CellX[c]] = used[c] == 2 ? 'b' : 'u';
   }
-  // Lone stubs that no box ever stands beside only decorate: they open, which leaves the way
-  // back a solution (it never touches them as floor either). Dead ends it never enters become
-  // wall.
-  const int height = static_cast<int>(rows.size()), width = static_cast<int>(rows[0].size());
-  std::vector<std::pair<int, int>> stubs;
-  for (int y = 1; y < height - 1; ++y) {
-    for (int x = 1; x < width - 1; ++x) {
-      if (!IsStub(rows, x, y)) continue;
-      bool touched = false;
-      for (int d = 0; d < 4; ++d) touched |= keep[y + DirectionDy[d]][x + DirectionDx[d]] == 'b';
-      if (!touched) stubs.emplace_back(x, y);
-    }
-  }
-  for (const auto& [x, y] : stubs) rows[y][x] = ' ';
-  FillDeadEnds(rows, &keep);
+  Tidy(rows, keep);
   out.Level = LevelFromRows(TrimOutside(rows));
   if (out.Level.Width > params.MaxWidth || out.Level.Height > params.MaxHeight) {
     out.Why = "too large";
@@ -595,40 +678,46 @@ TExpertLevel LayOut(const TExpertParams& params, const TRows& room, const TBoard
     return out;
   }
 
-  TSolveLimits limits;
-  limits.Seconds = 0;  // a time limit would make the output depend on the machine
-  limits.MaxStates = params.ProofStates;
-  limits.MemoryBytes = 1ull << 30;
-  TSolveResult solved = SolveLevel(out.Level, TSolveMode::optimal, limits);
+  // The fast search first: it solves most such levels in a fraction of a second, and the
+  // positions it needs tell how hard the level is to search, which counts towards choosing among
+  // the arrangements. Only the chosen one goes to the optimal search.
+  const TSolveResult solved =
+      SolveLevel(out.Level, TSolveMode::fast, SolverLimits(params.FastStates));
   out.SolverStates = solved.States;
   out.SolverSeconds = solved.Seconds;
-  out.Proven = solved.Status == TSolveStatus::solved;
   if (solved.Status != TSolveStatus::solved) {
-    limits.MaxStates = params.FastStates;
-    solved = SolveLevel(out.Level, TSolveMode::fast, limits);
-    out.SolverStates += solved.States;
-    out.SolverSeconds += solved.Seconds;
-    if (solved.Status != TSolveStatus::solved) {
-      out.Why = "unsolved: " + solved.Reason;
-      return out;
-    }
+    out.Why = "unsolved: " + solved.Reason;
+    return out;
   }
   out.Solution = solved.Solution;
+  // The fast search's solution may not need all the floor the way back did.
+  Tidy(rows, UsedBy(rows, out.Solution));
+  out.Level = LevelFromRows(TrimOutside(rows));
   out.Stats = MeasureLevel(out.Level, out.Solution);
-  const TLevelStats& s = out.Stats;
-  if (!s.Problem.empty()) {
-    out.Why = "the solution does not measure: " + s.Problem;
-  } else if (s.Pushes < params.MinPushes) {
-    out.Why = std::to_string(s.Pushes) + " pushes";
-  } else if (s.Errands > 1) {
-    out.Why = std::to_string(s.Errands) + " errands";
-  } else if (s.DetourPushes() <= 0 && s.CounterPushes == 0 && s.Reparked == 0) {
-    out.Why = "every box walks straight in";
-  } else {
-    out.Score = HardnessScore(s);
-    out.Made = true;
-  }
+  out.Why = Unsuited(params, out.Stats);
+  out.Made = out.Why.empty();
+  out.Score = HardnessScore(out.Stats) + 15 * std::bit_width(solved.States);
   return out;
+}
+
+// Tries to prove that the level's solution has the fewest pushes. A proof replaces the solution
+// with the optimal one, which must pass the same checks; without a proof the fast search's
+// solution stays and the level is marked unproven. False when the proof found the level wanting.
+bool Prove(const TExpertParams& params, TExpertLevel& level) {
+  const TSolveResult proof =
+      SolveLevel(level.Level, TSolveMode::optimal, SolverLimits(params.ProofStates));
+  level.SolverStates += proof.States;
+  level.SolverSeconds += proof.Seconds;
+  if (proof.Status != TSolveStatus::solved) {
+    level.Proven = false;
+    return true;
+  }
+  level.Proven = true;
+  level.Solution = proof.Solution;
+  level.Stats = MeasureLevel(level.Level, level.Solution);
+  level.Why = Unsuited(params, level.Stats);
+  level.Made = level.Why.empty();
+  return level.Made;
 }
 }  // namespace
 
@@ -637,7 +726,7 @@ TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
   TRandom random(seed);
   // The drawn room has more floor than the level keeps: what the way back never uses is walled.
   const int floorGoal = std::min(params.MaxRoom + params.MaxRoom / 4,
-                                 random.Between(params.Boxes * 9, params.Boxes * 13));
+                                 random.Between(params.Boxes * 8, params.Boxes * 11));
   // Two cells of grid for each cell of floor, so that rock stands between the halls; wider than
   // high, within the size.
   int width = std::min(params.MaxWidth, 3 + floorGoal / 7 + static_cast<int>(random.Below(5)));
@@ -677,13 +766,21 @@ TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
     out.Why = "the pulls found no arrangement";
     return out;
   }
+  std::vector<TExpertLevel> laid;
   for (const uint32_t n : chosen) {
     TExpertLevel made = LayOut(params, room, board, search, n);
-    if (made.Made && (!out.Made || made.Score > out.Score)) {
-      out = std::move(made);
-    } else if (!out.Made) {
+    if (made.Made) {
+      laid.push_back(std::move(made));
+    } else {
       out.Why = made.Why;
     }
+  }
+  // The hardest looking first; the first found wins a tie.
+  std::stable_sort(laid.begin(), laid.end(),
+                   [](const TExpertLevel& a, const TExpertLevel& b) { return a.Score > b.Score; });
+  for (TExpertLevel& made : laid) {
+    if (Prove(params, made)) return std::move(made);
+    out.Why = "proven: " + made.Why;
   }
   return out;
 }

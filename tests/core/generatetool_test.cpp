@@ -7,10 +7,15 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "files/levelformats.h"
+#include "solver/levelidentity.h"
+#include "solver/levelstats.h"
+#include "solver/replay.h"
 #include "solver/solver.h"
 #include "tests/support/files.h"
 #include "tools/levelgenerator.h"
@@ -77,16 +82,103 @@ TEST(GenerateTool, MakesTheLevelsAskedTheSameForAnyJobs) {
   EXPECT_EQ(shapes.size(), 2u);
 }
 
+// The solutions file: its lines NUMBER SOLUTION by number.
+std::map<int, std::string> SolutionLines(const std::string& text) {
+  std::map<int, std::string> lines;
+  std::istringstream in(text);
+  int number = 0;
+  std::string solution;
+  while (in >> number >> solution) lines[number] = solution;
+  return lines;
+}
+
+// Expert levels of a few boxes, so that the test stays quick: the asked boxes and size, floor and
+// pushes in proportion to the boxes, solutions that win, more than one push to start with, one
+// puzzle rather than errands, never two levels on one floor, and the same files whatever --jobs
+// says. A level not marked unproven has the fewest pushes, which the optimal solver confirms.
+TEST(GenerateTool, MakesExpertLevelsTheSameForAnyJobs) {
+  TempDir dir;
+  const std::string common =
+      "--expert --seed 5 --count 3 --boxes 4-5 --size 18x14 --date 2026-01-02";
+  for (const char* jobs : {"1", "2"}) {
+    const std::string stem = (dir.Path / jobs).string();
+    std::string errors;
+    ASSERT_EQ(Generate(dir,
+                       common + " --jobs " + jobs + " -o '" + stem + ".lvc' --solutions '" + stem +
+                           ".txt'",
+                       errors),
+              0)
+        << errors;
+  }
+  const std::string bytes = ReadBytes(dir.Path / "1.lvc");
+  const std::string solutionText = ReadBytes(dir.Path / "1.txt");
+  EXPECT_EQ(ReadBytes(dir.Path / "2.lvc"), bytes);
+  EXPECT_EQ(ReadBytes(dir.Path / "2.txt"), solutionText);
+
+  const TReadLevels read = ParseDatabase(bytes);
+  ASSERT_EQ(read.Error, TReadError::none);
+  ASSERT_EQ(read.Levels.size(), 3u);
+  const std::map<int, std::string> solutions = SolutionLines(solutionText);
+  ASSERT_EQ(solutions.size(), 3u);
+  std::set<std::string> floors;
+  for (std::size_t i = 0; i < read.Levels.size(); ++i) {
+    const TLevel& level = read.Levels[i];
+    SCOPED_TRACE(level.Title);
+    EXPECT_LE(level.Width, 18);
+    EXPECT_LE(level.Height, 14);
+    const int boxes = CountOf(level, "$*");
+    EXPECT_GE(boxes, 4);
+    EXPECT_LE(boxes, 5);
+    const std::string& solution = solutions.at(static_cast<int>(i) + 1);
+    const TReplay replay = ReplaySolution(level, solution);
+    EXPECT_TRUE(replay.Won) << replay.Fault;
+    const TLevelStats stats = MeasureLevel(level, solution);
+    ASSERT_TRUE(stats.Problem.empty()) << stats.Problem;
+    EXPECT_GE(stats.Room, boxes * 15 / 2);
+    EXPECT_LE(stats.Room, boxes * 13);
+    EXPECT_GE(stats.Pushes, boxes * 15 / 2);
+    EXPECT_FALSE(stats.ForcedStart);
+    EXPECT_EQ(SolutionParts(level, solution).Errands, 1);
+    EXPECT_TRUE(stats.DetourPushes() > 0 || stats.CounterPushes > 0 || stats.Reparked > 0);
+    EXPECT_TRUE(floors.insert(FloorShape(level)).second);
+    if (level.Collection.find("not proven") == std::string::npos) {
+      TSolveLimits limits;
+      limits.Seconds = 0;
+      limits.MaxStates = 3'000'000;
+      const TSolveResult proof = SolveLevel(level, TSolveMode::optimal, limits);
+      ASSERT_EQ(proof.Status, TSolveStatus::solved);
+      EXPECT_EQ(proof.Pushes, replay.Pushes);
+    }
+  }
+}
+
 // A wrong command line is status 2 with the usage, and writes nothing.
 TEST(GenerateTool, RefusesWrongCommandLines) {
   TempDir dir;
   const std::string out = " -o '" + (dir.Path / "out.lvc").string() + "'";
-  for (const std::string& arguments : std::vector<std::string>{
-           "--count 0" + out, "--count 1001" + out, "--count many" + out, "--boxes 1-2" + out,
-           "--boxes 4-3" + out, "--boxes 9" + out, "--boxes 3-" + out, "--size 4x10" + out,
-           "--size 12" + out, "--size 12x" + out, "--jobs 0" + out, "--seed -1" + out,
-           "--date ''" + out, "--colour red" + out, "--count 2", out + " --count",
-           "--size 5x5 --boxes 3" + out, "--verbose" + out}) {
+  for (const std::string& arguments : std::vector<std::string>{"--count 0" + out,
+                                                               "--count 1001" + out,
+                                                               "--count many" + out,
+                                                               "--boxes 1-2" + out,
+                                                               "--boxes 4-3" + out,
+                                                               "--boxes 9" + out,
+                                                               "--boxes 3-" + out,
+                                                               "--size 4x10" + out,
+                                                               "--size 12" + out,
+                                                               "--size 12x" + out,
+                                                               "--jobs 0" + out,
+                                                               "--seed -1" + out,
+                                                               "--date ''" + out,
+                                                               "--colour red" + out,
+                                                               "--count 2",
+                                                               out + " --count",
+                                                               "--size 5x5 --boxes 3" + out,
+                                                               "--verbose" + out,
+                                                               "--expert --boxes 3" + out,
+                                                               "--expert --boxes 17" + out,
+                                                               "--expert --size 8x8" + out,
+                                                               "--expert yes" + out,
+                                                               out + " --solutions"}) {
     SCOPED_TRACE(arguments);
     std::string errors;
     EXPECT_EQ(Generate(dir, arguments, errors), 2);
