@@ -340,7 +340,7 @@ class TReverseSearch {
       if (static_cast<int>(chosen.size()) >= count || b.Score == INT64_MIN) break;
       const int depth = nodes_[b.Node].Depth;
       if (std::any_of(chosen.begin(), chosen.end(),
-                      [&](uint32_t c) { return std::abs(nodes_[c].Depth - depth) < 12; })) {
+                      [&](uint32_t c) { return std::abs(nodes_[c].Depth - depth) < 8; })) {
         continue;
       }
       chosen.push_back(b.Node);
@@ -607,6 +607,9 @@ TSolveLimits SolverLimits(uint64_t states) {
   limits.Seconds = 0;  // a time limit would make the output depend on the machine
   limits.MaxStates = states;
   limits.MemoryBytes = 1ull << 30;
+  // The proof's states decide which levels are kept: a pruning added to the solver later must not
+  // change them, even should it become the default.
+  limits.Optimal.Patterns = false;
   return limits;
 }
 
@@ -680,9 +683,11 @@ TExpertLevel LayOut(const TExpertParams& params, const TRows& room, const TBoard
 
   // The fast search first: it solves most such levels in a fraction of a second, and the
   // positions it needs tell how hard the level is to search, which counts towards choosing among
-  // the arrangements. Only the chosen one goes to the optimal search.
-  const TSolveResult solved =
-      SolveLevel(out.Level, TSolveMode::fast, SolverLimits(params.FastStates));
+  // the arrangements. Only the chosen one goes to the optimal search. The deadlock patterns stay
+  // off here: they cost several times the time on a level the search gives up on.
+  TSolveLimits limits = SolverLimits(params.FastStates);
+  limits.Fast.Patterns = false;
+  const TSolveResult solved = SolveLevel(out.Level, TSolveMode::fast, limits);
   out.SolverStates = solved.States;
   out.SolverSeconds = solved.Seconds;
   if (solved.Status != TSolveStatus::solved) {
@@ -710,6 +715,19 @@ bool Prove(const TExpertParams& params, TExpertLevel& level) {
   level.SolverSeconds += proof.Seconds;
   if (proof.Status != TSolveStatus::solved) {
     level.Proven = false;
+    // The fast search with its deadlock patterns often finds a shorter way, and the stored
+    // solution, which the measures are taken from, should be as good as can be had.
+    const TSolveResult other =
+        SolveLevel(level.Level, TSolveMode::fast, SolverLimits(params.FastStates));
+    level.SolverStates += other.States;
+    level.SolverSeconds += other.Seconds;
+    if (other.Status == TSolveStatus::solved && other.Pushes < level.Stats.Pushes) {
+      const TLevelStats stats = MeasureLevel(level.Level, other.Solution);
+      if (Unsuited(params, stats).empty()) {
+        level.Solution = other.Solution;
+        level.Stats = stats;
+      }
+    }
     return true;
   }
   level.Proven = true;

@@ -24,9 +24,9 @@ struct TExpertParams {
   int MinPushes = 60;                 // pushes of the solution kept
   int BeamWidth = 48;                 // arrangements the reverse search carries at each depth
   int MaxPulls = 260;                 // how deep it goes
-  int Candidates = 10;                // arrangements laid out and solved, the best kept
+  int Candidates = 16;                // arrangements laid out and solved, the best kept
   uint64_t ProofStates = 2'000'000;   // states the optimal solver may store
-  uint64_t FastStates = 250'000;      // states the fast solver may store
+  uint64_t FastStates = 100'000;      // states the fast solver may store
 };
 
 struct TExpertLevel {
