@@ -186,6 +186,26 @@ void DrawInnerWalls(TRandom& random, TRows& grid, int count) {
   }
 }
 
+// Steps from the start to every cell of the grid over floor, row by row; -1 where none lead.
+std::vector<int> WalkDistances(const TRows& grid, std::pair<int, int> start) {
+  const int height = static_cast<int>(grid.size()), width = static_cast<int>(grid[0].size());
+  std::vector<int> distance(static_cast<std::size_t>(width) * height, -1);
+  std::vector<std::pair<int, int>> queue{start};
+  distance[start.second * width + start.first] = 0;
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const auto [x, y] = queue[i];
+    for (int d = 0; d < 4; ++d) {
+      const int nx = x + DirectionDx[d], ny = y + DirectionDy[d];
+      if (!IsFloor(grid[ny][nx]) || distance[ny * width + nx] >= 0) continue;
+      distance[ny * width + nx] = distance[y * width + x] + 1;
+      queue.emplace_back(nx, ny);
+    }
+  }
+  return distance;
+}
+
+constexpr uint32_t FarTargetsPercent = 70;
+
 // The targets: one patch of floor, or two, each grown cell by cell from a seed towards the cells
 // that touch it most, so that the patches come out compact but not square.
 std::vector<std::pair<int, int>> PlaceTargets(TRandom& random, const TRows& grid, int count) {
@@ -200,9 +220,22 @@ std::vector<std::pair<int, int>> PlaceTargets(TRandom& random, const TRows& grid
   const int patches = count >= 6 && random.Below(100) < 35 ? 2 : 1;
   for (int patch = 0; patch < patches; ++patch) {
     const int size = patch + 1 < patches ? count / 2 : count - static_cast<int>(targets.size());
-    std::pair<int, int> seed;
-    do seed = floor[random.Below(static_cast<uint32_t>(floor.size()))];
-    while (chosen[seed.second][seed.first] != ' ');
+    // Mostly in an outlying part of the floor, a bay that the boxes come out of and go back
+    // into through its mouth, which makes the order they go in matter; sometimes anywhere.
+    std::vector<std::pair<int, int>> free;
+    for (const auto& cell : floor) {
+      if (chosen[cell.second][cell.first] == ' ') free.push_back(cell);
+    }
+    if (random.Below(100) < FarTargetsPercent) {
+      const std::vector<int> distance =
+          WalkDistances(grid, free[random.Below(static_cast<uint32_t>(free.size()))]);
+      const int width = static_cast<int>(grid[0].size());
+      std::stable_sort(free.begin(), free.end(), [&](const auto& a, const auto& b) {
+        return distance[a.second * width + a.first] > distance[b.second * width + b.first];
+      });
+      free.resize(std::max<std::size_t>(1, free.size() / 6));
+    }
+    const std::pair<int, int> seed = free[random.Below(static_cast<uint32_t>(free.size()))];
     chosen[seed.second][seed.first] = '.';
     targets.push_back(seed);
     const std::size_t first = targets.size() - 1;
@@ -389,9 +422,10 @@ class TReverseSearch {
     return static_cast<uint32_t>(nodes_.size() - 1);
   }
 
-  // Boxes that stand in the way of others: for each box, the other boxes inside the rectangle
-  // between it and its nearest target. A box with others in its way has to wait for them or go
-  // round them, which is where the order of the pushes starts to matter.
+  // Boxes that have another in their way: one inside the rectangle between the box and its
+  // nearest target. Such a box has to wait for the other or go round it, which is where the order
+  // of the pushes starts to matter. Each box counts once, so that a heap of boxes scores no more
+  // than boxes spread over the paths.
   int InTheWay(const uint16_t* boxes) const {
     int count = 0;
     for (int j = 0; j < boxes_; ++j) {
@@ -410,7 +444,10 @@ class TReverseSearch {
       const int bottom = std::max(board_.CellY[boxes[j]], board_.CellY[goal]);
       for (int k = 0; k < boxes_; ++k) {
         const int x = board_.CellX[boxes[k]], y = board_.CellY[boxes[k]];
-        count += k != j && x >= left && x <= right && y >= top && y <= bottom;
+        if (k != j && x >= left && x <= right && y >= top && y <= bottom) {
+          ++count;
+          break;
+        }
       }
     }
     return count;
@@ -633,13 +670,21 @@ std::string Unsuited(const TExpertParams& params, const TLevelStats& s) {
 
 // Lays out the arrangement of node n, walls up what its way back never uses, and solves and
 // measures the result.
-TExpertLevel LayOut(const TExpertParams& params, const TRows& room, const TBoard& board,
-                    const TReverseSearch& search, uint32_t n) {
-  TExpertLevel out;
+// A level laid out, with its grid before the empty space outside was cut off: the solutions'
+// letters are the same on both.
+struct TLaidOut {
+  TExpertLevel Out;
+  TRows Rows;
+};
+
+TLaidOut LayOut(const TExpertParams& params, const TRows& room, const TBoard& board,
+                const TReverseSearch& search, uint32_t n) {
+  TLaidOut laid;
+  TExpertLevel& out = laid.Out;
   std::vector<uint8_t> used(board.CellCount, 0), left(board.CellCount, 0);
   if (WayBack(board, search, n, used, left).empty()) {
     out.Why = "the way back could not be walked";
-    return out;
+    return laid;
   }
   const int boxes = static_cast<int>(board.Targets.size());
   TRows rows = room;
@@ -665,20 +710,20 @@ TExpertLevel LayOut(const TExpertParams& params, const TRows& room, const TBoard
   out.Level = LevelFromRows(TrimOutside(rows));
   if (out.Level.Width > params.MaxWidth || out.Level.Height > params.MaxHeight) {
     out.Why = "too large";
-    return out;
+    return laid;
   }
   const TLevelStats before = MeasureLevel(out.Level, "");
   if (!before.Problem.empty()) {
     out.Why = before.Problem;
-    return out;
+    return laid;
   }
   if (before.ForcedStart) {
     out.Why = "forced start";
-    return out;
+    return laid;
   }
   if (before.Room < params.MinRoom || before.Room > params.MaxRoom) {
     out.Why = "room of " + std::to_string(before.Room) + " cells";
-    return out;
+    return laid;
   }
 
   // The fast search first: it solves most such levels in a fraction of a second, and the
@@ -692,7 +737,7 @@ TExpertLevel LayOut(const TExpertParams& params, const TRows& room, const TBoard
   out.SolverSeconds = solved.Seconds;
   if (solved.Status != TSolveStatus::solved) {
     out.Why = "unsolved: " + solved.Reason;
-    return out;
+    return laid;
   }
   out.Solution = solved.Solution;
   // The fast search's solution may not need all the floor the way back did.
@@ -702,19 +747,48 @@ TExpertLevel LayOut(const TExpertParams& params, const TRows& room, const TBoard
   out.Why = Unsuited(params, out.Stats);
   out.Made = out.Why.empty();
   out.Score = HardnessScore(out.Stats) + 15 * std::bit_width(solved.States);
-  return out;
+  laid.Rows = std::move(rows);
+  return laid;
+}
+
+// Fits the walls to the level's solution once more, as long as that changes anything: a solution
+// found later may leave floor unused, or stubs without a box beside them, that the first did
+// not. A proven level is proven again after a change, since an opened stub could make a shorter
+// way; where that proof fails the level keeps its solution, unproven.
+void Settle(const TExpertParams& params, TLaidOut& laid) {
+  TExpertLevel& level = laid.Out;
+  for (int round = 0; round < 4; ++round) {
+    const TRows before = laid.Rows;
+    Tidy(laid.Rows, UsedBy(laid.Rows, level.Solution));
+    if (laid.Rows == before) break;
+    level.Level = LevelFromRows(TrimOutside(laid.Rows));
+    if (!level.Proven) continue;
+    const TSolveResult proof =
+        SolveLevel(level.Level, TSolveMode::optimal, SolverLimits(params.ProofStates));
+    level.SolverStates += proof.States;
+    level.SolverSeconds += proof.Seconds;
+    if (proof.Status == TSolveStatus::solved) {
+      level.Solution = proof.Solution;
+    } else {
+      level.Proven = false;
+    }
+  }
 }
 
 // Tries to prove that the level's solution has the fewest pushes. A proof replaces the solution
-// with the optimal one, which must pass the same checks; without a proof the fast search's
-// solution stays and the level is marked unproven. False when the proof found the level wanting.
-bool Prove(const TExpertParams& params, TExpertLevel& level) {
+// with the optimal one; without a proof the shorter of two fast searches' solutions stays and
+// the level is marked unproven. The walls are then fitted to the solution kept, which must pass
+// the checks again. False when it does not.
+bool Prove(const TExpertParams& params, TLaidOut& laid) {
+  TExpertLevel& level = laid.Out;
   const TSolveResult proof =
       SolveLevel(level.Level, TSolveMode::optimal, SolverLimits(params.ProofStates));
   level.SolverStates += proof.States;
   level.SolverSeconds += proof.Seconds;
-  if (proof.Status != TSolveStatus::solved) {
-    level.Proven = false;
+  level.Proven = proof.Status == TSolveStatus::solved;
+  if (level.Proven) {
+    level.Solution = proof.Solution;
+  } else {
     // The fast search with its deadlock patterns often finds a shorter way, and the stored
     // solution, which the measures are taken from, should be as good as can be had.
     const TSolveResult other =
@@ -722,22 +796,23 @@ bool Prove(const TExpertParams& params, TExpertLevel& level) {
     level.SolverStates += other.States;
     level.SolverSeconds += other.Seconds;
     if (other.Status == TSolveStatus::solved && other.Pushes < level.Stats.Pushes) {
-      const TLevelStats stats = MeasureLevel(level.Level, other.Solution);
-      if (Unsuited(params, stats).empty()) {
-        level.Solution = other.Solution;
-        level.Stats = stats;
-      }
+      level.Solution = other.Solution;
     }
-    return true;
   }
-  level.Proven = true;
-  level.Solution = proof.Solution;
+  Settle(params, laid);
   level.Stats = MeasureLevel(level.Level, level.Solution);
   level.Why = Unsuited(params, level.Stats);
+  if (level.Level.Width > params.MaxWidth || level.Level.Height > params.MaxHeight) {
+    level.Why = "too large";
+  }
   level.Made = level.Why.empty();
   return level.Made;
 }
 }  // namespace
+
+void FitWalls(std::vector<std::string>& rows, std::string_view solution) {
+  Tidy(rows, UsedBy(rows, solution));
+}
 
 TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
   TExpertLevel out;
@@ -784,21 +859,21 @@ TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
     out.Why = "the pulls found no arrangement";
     return out;
   }
-  std::vector<TExpertLevel> laid;
+  std::vector<TLaidOut> laid;
   for (const uint32_t n : chosen) {
-    TExpertLevel made = LayOut(params, room, board, search, n);
-    if (made.Made) {
+    TLaidOut made = LayOut(params, room, board, search, n);
+    if (made.Out.Made) {
       laid.push_back(std::move(made));
     } else {
-      out.Why = made.Why;
+      out.Why = made.Out.Why;
     }
   }
   // The hardest looking first; the first found wins a tie.
   std::stable_sort(laid.begin(), laid.end(),
-                   [](const TExpertLevel& a, const TExpertLevel& b) { return a.Score > b.Score; });
-  for (TExpertLevel& made : laid) {
-    if (Prove(params, made)) return std::move(made);
-    out.Why = "proven: " + made.Why;
+                   [](const TLaidOut& a, const TLaidOut& b) { return a.Out.Score > b.Out.Score; });
+  for (TLaidOut& made : laid) {
+    if (Prove(params, made)) return std::move(made.Out);
+    out.Why = "kept solution: " + made.Out.Why;
   }
   return out;
 }

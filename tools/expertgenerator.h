@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "solver/levelstats.h"
 #include "store/uglobal.h"
@@ -40,6 +42,12 @@ struct TExpertLevel {
   TLevelStats Stats;         // of the level and its solution
   int64_t Score = 0;         // how hard the level looks by its solution's measures
 };
+
+// Fits a level's walls to a solution that solves it: floor the solution never uses becomes wall,
+// a lone stub (a pillar, or a bump of one cell on a wall) that no box of the solution ever
+// stands beside becomes floor, and dead ends that the solution never enters become wall. The
+// rows are the level's, '#' for wall, with a wall all round; the solution stays a solution.
+void FitWalls(std::vector<std::string>& rows, std::string_view solution);
 
 // Everything follows from the seed and the parameters, never from the clock: the same input
 // gives the same level on any machine.

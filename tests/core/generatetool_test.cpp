@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
@@ -92,10 +93,98 @@ std::map<int, std::string> SolutionLines(const std::string& text) {
   return lines;
 }
 
+// Where a solution goes: for each cell, 'b' where a box ever stands, 'p' where only the pusher
+// does, ' ' elsewhere; and 'f' in `room` for the floor the pusher could reach, boxes counted as
+// floor.
+struct TUse {
+  std::vector<std::string> Cells, Room;
+};
+
+TUse UseOf(const TLevel& level, const std::string& solution) {
+  const int width = level.Width, height = level.Height;
+  TUse use{std::vector<std::string>(height, std::string(width, ' ')),
+           std::vector<std::string>(height, std::string(width, ' '))};
+  std::vector<std::string> board(height, std::string(width, ' '));
+  int px = 0, py = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      board[y][x] = level.Cells[x][y];
+      if (board[y][x] == '@' || board[y][x] == '+') px = x, py = y;
+      if (board[y][x] == '$' || board[y][x] == '*') use.Cells[y][x] = 'b';
+    }
+  }
+  const int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+  std::vector<std::pair<int, int>> queue{{px, py}};
+  use.Room[py][px] = 'f';
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    for (int d = 0; d < 4; ++d) {
+      const int x = queue[i].first + dx[d], y = queue[i].second + dy[d];
+      if (x < 0 || y < 0 || x >= width || y >= height || board[y][x] == '#') continue;
+      if (use.Room[y][x] != 'f') use.Room[y][x] = 'f', queue.emplace_back(x, y);
+    }
+  }
+  if (use.Cells[py][px] == ' ') use.Cells[py][px] = 'p';
+  for (const char letter : solution) {
+    const int d =
+        static_cast<int>(std::string("lurd").find(static_cast<char>(std::tolower(letter))));
+    px += dx[d], py += dy[d];
+    if (board[py][px] == '$' || board[py][px] == '*') {
+      board[py][px] = board[py][px] == '*' ? '.' : ' ';
+      char& to = board[py + dy[d]][px + dx[d]];
+      to = to == '.' ? '*' : '$';
+      use.Cells[py + dy[d]][px + dx[d]] = 'b';
+    }
+    if (use.Cells[py][px] == ' ') use.Cells[py][px] = 'p';
+  }
+  return use;
+}
+
+// The room floor round a cell, outside the grid counting as none.
+int RoomAround(const TUse& use, int x, int y) {
+  int count = 0;
+  const int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+  for (int d = 0; d < 4; ++d) {
+    const int nx = x + dx[d], ny = y + dy[d];
+    count += ny >= 0 && ny < static_cast<int>(use.Room.size()) && nx >= 0 &&
+             nx < static_cast<int>(use.Room[ny].size()) && use.Room[ny][nx] == 'f';
+  }
+  return count;
+}
+
+// The walls only the drawing needs: a lone stub (a pillar, or a one-cell bump on a wall) beside
+// which no box of the solution ever stands, and floor in a dead end that the solution never
+// enters. Each is described; none should be there.
+std::vector<std::string> Decoration(const TLevel& level, const std::string& solution) {
+  const TUse use = UseOf(level, solution);
+  std::vector<std::string> found;
+  const int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+  for (int y = 0; y < level.Height; ++y) {
+    for (int x = 0; x < level.Width; ++x) {
+      const std::string where = " at " + std::to_string(x) + "," + std::to_string(y);
+      const int around = RoomAround(use, x, y);
+      if (use.Room[y][x] == 'f') {
+        if (around <= 1 && use.Cells[y][x] == ' ') found.push_back("unused dead end" + where);
+        continue;
+      }
+      if (level.Cells[x][y] != '#' || around < 3) continue;
+      bool stub = around == 4, boxBeside = false;
+      for (int d = 0; d < 4; ++d) {
+        const int nx = x + dx[d], ny = y + dy[d];
+        if (ny < 0 || ny >= level.Height || nx < 0 || nx >= level.Width) continue;
+        if (use.Cells[ny][nx] == 'b') boxBeside = true;
+        if (around == 3 && use.Room[ny][nx] != 'f') stub = RoomAround(use, nx, ny) <= 1;
+      }
+      if (stub && !boxBeside) found.push_back("stub" + where);
+    }
+  }
+  return found;
+}
+
 // Expert levels of a few boxes, so that the test stays quick: the asked boxes and size, floor and
 // pushes in proportion to the boxes, solutions that win, more than one push to start with, one
-// puzzle rather than errands, never two levels on one floor, and the same files whatever --jobs
-// says. A level not marked unproven has the fewest pushes, which the optimal solver confirms.
+// puzzle rather than errands, no wall or floor that only decorates, never two levels on one floor,
+// and the same files whatever --jobs says. A level not marked unproven has the fewest pushes, which
+// the optimal solver confirms.
 TEST(GenerateTool, MakesExpertLevelsTheSameForAnyJobs) {
   TempDir dir;
   const std::string common =
@@ -141,6 +230,7 @@ TEST(GenerateTool, MakesExpertLevelsTheSameForAnyJobs) {
     EXPECT_EQ(SolutionParts(level, solution).Errands, 1);
     EXPECT_TRUE(stats.DetourPushes() > 0 || stats.CounterPushes > 0 || stats.Reparked > 0);
     EXPECT_TRUE(floors.insert(FloorShape(level)).second);
+    EXPECT_EQ(Decoration(level, solution), std::vector<std::string>{});
     if (level.Collection.find("not proven") == std::string::npos) {
       TSolveLimits limits;
       limits.Seconds = 0;
