@@ -44,7 +44,7 @@ constexpr const char* Usage =
     "  --expert          large, hard levels of 4 to 16 boxes (default 8-14) on drawn floors,\n"
     "                    never two on the same floor; each is solved, and one whose fewest\n"
     "                    pushes the solver could not prove says so in its Collection text;\n"
-    "                    a level takes about a minute\n"
+    "                    a level takes some ten seconds on one core\n"
     "  --seed N          the seed the levels follow from (default: one from the clock, which\n"
     "                    is printed so that the same levels can be made again)\n"
     "  --count N         how many levels, 1 to 1000 (default 10)\n"
