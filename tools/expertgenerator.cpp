@@ -819,7 +819,7 @@ TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
   TRandom random(seed);
   // The drawn room has more floor than the level keeps: what the way back never uses is walled.
   const int floorGoal = std::min(params.MaxRoom + params.MaxRoom / 4,
-                                 random.Between(params.Boxes * 8, params.Boxes * 11));
+                                 random.Between(params.Boxes * 7, params.Boxes * 9));
   // Two cells of grid for each cell of floor, so that rock stands between the halls; wider than
   // high, within the size.
   int width = std::min(params.MaxWidth, 3 + floorGoal / 7 + static_cast<int>(random.Below(5)));
@@ -859,8 +859,15 @@ TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
     out.Why = "the pulls found no arrangement";
     return out;
   }
+  auto cancelled = [&params, &out] {
+    if (!params.Cancel || !params.Cancel->load()) return false;
+    out.Made = false;
+    out.Why = "cancelled";
+    return true;
+  };
   std::vector<TLaidOut> laid;
   for (const uint32_t n : chosen) {
+    if (cancelled()) return out;
     TLaidOut made = LayOut(params, room, board, search, n);
     if (made.Out.Made) {
       laid.push_back(std::move(made));
@@ -872,6 +879,7 @@ TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
   std::stable_sort(laid.begin(), laid.end(),
                    [](const TLaidOut& a, const TLaidOut& b) { return a.Out.Score > b.Out.Score; });
   for (TLaidOut& made : laid) {
+    if (cancelled()) return out;
     if (Prove(params, made)) return std::move(made.Out);
     out.Why = "kept solution: " + made.Out.Why;
   }

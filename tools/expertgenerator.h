@@ -11,6 +11,7 @@
 // boxes together. Floor that the way back never enters becomes wall, the solver solves the
 // result, and what the level's solution shows decides whether it is kept.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ struct TExpertParams {
   int Candidates = 16;                // arrangements laid out and solved, the best kept
   uint64_t ProofStates = 2'000'000;   // states the optimal solver may store
   uint64_t FastStates = 100'000;      // states the fast solver may store
+  // When set and true, the work is no longer wanted: the level gives up between its steps,
+  // with no level made.
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 struct TExpertLevel {

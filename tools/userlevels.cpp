@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -274,11 +275,13 @@ TExpertParams ExpertAttemptParams(const TOptions& o, int attempt) {
   return p;
 }
 
-TAttempt MakeAttempt(const TOptions& o, int attempt) {
+TAttempt MakeAttempt(const TOptions& o, int attempt, const std::atomic<bool>& cancel) {
   TAttempt out;
   if (o.Expert) {
-    TExpertLevel made = GenerateExpertLevel(MixSeed(o.Seed, static_cast<uint64_t>(attempt), 2),
-                                            ExpertAttemptParams(o, attempt));
+    TExpertParams params = ExpertAttemptParams(o, attempt);
+    params.Cancel = &cancel;
+    TExpertLevel made =
+        GenerateExpertLevel(MixSeed(o.Seed, static_cast<uint64_t>(attempt), 2), params);
     out.Made = made.Made;
     out.Level = std::move(made.Level);
     out.Solution = std::move(made.Solution);
@@ -307,8 +310,13 @@ void RunAttempts(const TOptions& o, TTake take, TTick tick) {
   std::map<int, TAttempt> done;
   int next = 0, taken = 0;
   bool stop = false;
-  // Attempts never run far ahead of the ones taken, so that finished ones do not pile up.
-  const int ahead = 4 * o.Jobs;
+  // Read by the expert attempts, which take seconds each: once the last level is in, those still
+  // running are not needed and give up at their next step. Their results are never taken, so
+  // the output stays the same.
+  std::atomic<bool> cancel = false;
+  // Attempts never run far ahead of the ones taken, so that finished ones do not pile up, nor,
+  // for expert levels, many that the end leaves unused.
+  const int ahead = o.Expert ? o.Jobs : 4 * o.Jobs;
   std::vector<std::thread> workers;
   for (int j = 0; j < o.Jobs; ++j) {
     workers.emplace_back([&] {
@@ -320,7 +328,7 @@ void RunAttempts(const TOptions& o, TTake take, TTick tick) {
           if (stop) return;
           attempt = next++;
         }
-        TAttempt made = MakeAttempt(o, attempt);
+        TAttempt made = MakeAttempt(o, attempt, cancel);
         {
           std::lock_guard lock(mutex);
           done.emplace(attempt, std::move(made));
@@ -349,6 +357,7 @@ void RunAttempts(const TOptions& o, TTake take, TTick tick) {
       }
     }
     stop = true;
+    cancel = true;
   }
   changed.notify_all();
   for (std::thread& worker : workers) worker.join();
