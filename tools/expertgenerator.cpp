@@ -499,16 +499,15 @@ class TReverseSearch {
 };
 
 // The pushes that undo the pulls from node n back to the solved arrangement, with the pusher's
-// walks between them: a solution of the laid-out level. Marks the cells it uses in `used` and
-// the cells boxes leave in `left`: 2 where a box stands, 1 where only the pusher goes. Empty if a
-// walk fails, which a pull undone never makes.
-std::string WayBack(const TBoard& board, const TReverseSearch& search, uint32_t n,
+// walks between them, the pusher starting on `pusher`: a solution of the laid-out level. Marks the
+// cells it uses in `used` and the cells boxes leave in `left`: 2 where a box stands, 1 where only
+// the pusher goes. Empty if a walk fails, which a pull undone never makes.
+std::string WayBack(const TBoard& board, const TReverseSearch& search, uint32_t n, TCell pusher,
                     std::vector<uint8_t>& used, std::vector<uint8_t>& left) {
   const int boxes = static_cast<int>(board.Targets.size());
   std::vector<uint8_t> occupied(board.CellCount, 0);
   const uint16_t* start = search.Boxes(n);
   for (int j = 0; j < boxes; ++j) occupied[start[j]] = 1, used[start[j]] = 2;
-  TCell pusher = search.Node(n).Pusher;
   used[pusher] = std::max<uint8_t>(used[pusher], 1);
   std::string solution;
   for (uint32_t s = n; search.Node(s).Parent != UINT32_MAX; s = search.Node(s).Parent) {
@@ -678,22 +677,31 @@ struct TLaidOut {
 };
 
 TLaidOut LayOut(const TExpertParams& params, const TRows& room, const TBoard& board,
-                const TReverseSearch& search, uint32_t n) {
+                const TReverseSearch& search, uint32_t n, TRandom& random) {
   TLaidOut laid;
   TExpertLevel& out = laid.Out;
+  const int boxes = static_cast<int>(board.Targets.size());
+  const uint16_t* state = search.Boxes(n);
+  // The pusher starts anywhere in its area, not pressed against the box it pulled last, where
+  // the search left it.
+  std::vector<uint8_t> occupied(board.CellCount, 0);
+  for (int j = 0; j < boxes; ++j) occupied[state[j]] = 1;
+  TReach reach(board.CellCount);
+  reach.Flood(board, occupied, search.Node(n).Pusher);
+  std::vector<TCell> area = reach.Cells();
+  std::sort(area.begin(), area.end());
+  const TCell pusher = area[random.Below(static_cast<uint32_t>(area.size()))];
   std::vector<uint8_t> used(board.CellCount, 0), left(board.CellCount, 0);
-  if (WayBack(board, search, n, used, left).empty()) {
+  if (WayBack(board, search, n, pusher, used, left).empty()) {
     out.Why = "the way back could not be walked";
     return laid;
   }
-  const int boxes = static_cast<int>(board.Targets.size());
   TRows rows = room;
-  const uint16_t* state = search.Boxes(n);
   for (int j = 0; j < boxes; ++j) {
     char& c = rows[board.CellY[state[j]]][board.CellX[state[j]]];
     c = c == '.' ? '*' : '$';
   }
-  char& p = rows[board.CellY[search.Node(n).Pusher]][board.CellX[search.Node(n).Pusher]];
+  char& p = rows[board.CellY[pusher]][board.CellX[pusher]];
   p = p == '.' ? '+' : '@';
   // A box that never leaves its target is no more than wall to the way back, and would stand
   // walled in: it goes with its target.
@@ -868,7 +876,7 @@ TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
   std::vector<TLaidOut> laid;
   for (const uint32_t n : chosen) {
     if (cancelled()) return out;
-    TLaidOut made = LayOut(params, room, board, search, n);
+    TLaidOut made = LayOut(params, room, board, search, n, random);
     if (made.Out.Made) {
       laid.push_back(std::move(made));
     } else {
