@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -23,14 +24,17 @@
 
 #include "files/fileio.h"
 #include "files/levelformats.h"
+#include "solver/levelidentity.h"
+#include "tools/expertgenerator.h"
 #include "tools/levelgenerator.h"
 #include "tools/names.h"
 #include "tools/random.h"
 
 namespace {
 constexpr const char* Usage =
-    "Usage: cratefold-generate [--seed N] [--count N] [--boxes MIN-MAX] [--size WxH]\n"
-    "                          [--jobs N] [--date TEXT] -o FILE.lvc\n"
+    "Usage: cratefold-generate [--expert] [--seed N] [--count N] [--boxes MIN-MAX]\n"
+    "                          [--size WxH] [--jobs N] [--date TEXT]\n"
+    "                          [--solutions FILE.txt] -o FILE.lvc\n"
     "       cratefold-generate --seed N --date TEXT --database FILE.lvc --solutions FILE.txt\n"
     "                          [--jobs N] [--verbose]\n"
     "\n"
@@ -38,36 +42,55 @@ constexpr const char* Usage =
     "two alike (a turned or mirrored copy counts as alike), the easiest for the solver first.\n"
     "The same seed and options always give the same levels, whatever --jobs says.\n"
     "\n"
+    "  --expert          large, hard levels of 4 to 16 boxes (default 8-14) on drawn floors,\n"
+    "                    never two on the same floor; each is solved, and one whose fewest\n"
+    "                    pushes the solver could not prove says so in its Collection text;\n"
+    "                    a level takes some ten seconds on one core\n"
     "  --seed N          the seed the levels follow from (default: one from the clock, which\n"
     "                    is printed so that the same levels can be made again)\n"
     "  --count N         how many levels, 1 to 1000 (default 10)\n"
-    "  --boxes MIN-MAX   the boxes in each level, 2 to 8 (default 2-4); one number for\n"
-    "                    exactly that many\n"
+    "  --boxes MIN-MAX   the boxes in each level, 2 to 8 (default 2-4; more needs --expert);\n"
+    "                    one number for exactly that many\n"
     "  --size WxH        the largest width and height in cells, at least 5x5 (default 27x18,\n"
     "                    which the game shows whole)\n"
     "  --jobs N          levels made side by side (default 2)\n"
     "  --date TEXT       the Date written into every level (default: today's)\n"
+    "  --solutions FILE.txt  also write each level's solution, a line NUMBER SOLUTION\n"
+    "                    (LURD letters) per level in database order\n"
     "  -o FILE.lvc       the level database to write, replaced whole if it exists\n"
     "\n"
     "The second form makes the game's 300 built-in levels and their solutions (make levels).\n";
 
 constexpr int MaxCount = 1000;
 constexpr int MinBoxes = 2, MaxBoxes = 8;
+constexpr int MinExpertBoxes = 4, MaxExpertBoxes = 16;
 constexpr int MinSide = 5, MaxSide = 200;
 // A seed and options that have made no new level in this many attempts never will: a room
 // that fits the size is too small for the boxes, or every shape it can take is already in.
 constexpr int HopelessAttempts = 3000;
+// An expert attempt takes seconds, not milliseconds, and most make a level.
+constexpr int HopelessExpertAttempts = 100;
 
 struct TOptions {
   uint64_t Seed = 0;
   bool SeedGiven = false;
+  bool Expert = false;
+  bool BoxesGiven = false;
   int Count = 10;
   int MinBoxes = 2, MaxBoxes = 4;
   int MaxWidth = 27, MaxHeight = 18;
   int Jobs = 2;
   std::string Date;  // empty: today's
   std::string Output;
+  std::string Solutions;  // empty: none written
 };
+
+// The floor an expert level of this many boxes keeps, and the pushes it must take at the least:
+// from 8 boxes on 60 to 130 cells and 60 pushes, as expert collections have; fewer boxes get
+// proportionally less.
+int ExpertMinRoom(int boxes) { return boxes >= 8 ? 60 : boxes * 15 / 2; }
+int ExpertMaxRoom(int boxes) { return std::min(130, boxes * 13); }
+int ExpertMinPushes(int boxes) { return boxes >= 8 ? 60 : boxes * 15 / 2; }
 
 bool ParseNumber(std::string_view text, uint64_t& value) {
   const char* end = text.data() + text.size();
@@ -102,10 +125,15 @@ bool ParsePair(std::string_view text, char separator, bool alone, int low, int h
 
 // Empty when the command line is good, otherwise what is wrong with it.
 std::string ParseOptions(int argc, char** argv, TOptions& o) {
-  static const std::set<std::string_view> known = {"--seed", "--count", "--boxes", "--size",
-                                                   "--jobs", "--date",  "-o",      "--output"};
+  static const std::set<std::string_view> known = {"--seed", "--count",  "--boxes",
+                                                   "--size", "--jobs",   "--date",
+                                                   "-o",     "--output", "--solutions"};
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--expert") o.Expert = true;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--expert") continue;
     if (!known.contains(arg)) return "bad argument " + std::string(arg);
     if (i + 1 >= argc) return "no value after " + std::string(arg);
     std::string value = argv[++i];
@@ -116,10 +144,15 @@ std::string ParseOptions(int argc, char** argv, TOptions& o) {
     } else if (arg == "--count") {
       if (!ParseInt(value, 1, MaxCount, o.Count)) return bad;
     } else if (arg == "--boxes") {
-      if (!ParsePair(value, '-', true, MinBoxes, MaxBoxes, o.MinBoxes, o.MaxBoxes) ||
+      const int low = o.Expert ? MinExpertBoxes : MinBoxes;
+      const int high = o.Expert ? MaxExpertBoxes : MaxBoxes;
+      if (!ParsePair(value, '-', true, low, o.Expert ? high : MaxExpertBoxes, o.MinBoxes,
+                     o.MaxBoxes) ||
           o.MinBoxes > o.MaxBoxes) {
         return bad;
       }
+      if (o.MaxBoxes > high) return bad + " (more than 8 boxes needs --expert)";
+      o.BoxesGiven = true;
     } else if (arg == "--size") {
       std::replace(value.begin(), value.end(), 'X', 'x');
       if (!ParsePair(value, 'x', false, MinSide, MaxSide, o.MaxWidth, o.MaxHeight)) return bad;
@@ -129,12 +162,24 @@ std::string ParseOptions(int argc, char** argv, TOptions& o) {
       // The date is one line of the written file.
       if (value.empty() || value.find_first_of("\r\n") != std::string::npos) return bad;
       o.Date = value;
+    } else if (arg == "--solutions") {
+      if (value.empty()) return bad;
+      o.Solutions = value;
     } else {
       if (value.empty()) return bad;
       o.Output = value;
     }
   }
   if (o.Output.empty()) return "-o FILE.lvc is needed";
+  if (o.Expert) {
+    if (!o.BoxesGiven) o.MinBoxes = 8, o.MaxBoxes = 14;
+    // A drawn room takes about two cells of its grid for each cell of floor.
+    if ((o.MaxWidth - 2) * (o.MaxHeight - 2) < 2 * ExpertMinRoom(o.MinBoxes)) {
+      return "a level of " + std::to_string(o.MaxWidth) + "x" + std::to_string(o.MaxHeight) +
+             " has no room for " + std::to_string(o.MinBoxes) + " boxes";
+    }
+    return "";
+  }
   // The room is built of pieces of 3 x 3 cells inside a wall; the largest that the size holds
   // must have floor enough for the fewest boxes asked.
   const int floorCells = (o.MaxWidth - 2) / 3 * 3 * ((o.MaxHeight - 2) / 3 * 3);
@@ -206,6 +251,55 @@ std::string Clock(double seconds) {
   return text;
 }
 
+// What one attempt made, in either maker's terms.
+struct TAttempt {
+  bool Made = false;  // a level that may go into the database
+  TLevel Level;
+  std::string Solution;
+  bool Proven = true;  // the solution has the fewest pushes
+  uint64_t SolverStates = 0;
+  int Pushes = 0;
+};
+
+// What attempt number `attempt` asks the expert maker for: the boxes from the range and the
+// room, pushes and size that go with them.
+TExpertParams ExpertAttemptParams(const TOptions& o, int attempt) {
+  TRandom random(MixSeed(o.Seed, 0x657870657274ull, static_cast<uint64_t>(attempt)));
+  TExpertParams p;
+  p.Boxes = random.Between(o.MinBoxes, o.MaxBoxes);
+  p.MaxWidth = o.MaxWidth;
+  p.MaxHeight = o.MaxHeight;
+  p.MinRoom = ExpertMinRoom(p.Boxes);
+  p.MaxRoom = ExpertMaxRoom(p.Boxes);
+  p.MinPushes = ExpertMinPushes(p.Boxes);
+  return p;
+}
+
+TAttempt MakeAttempt(const TOptions& o, int attempt, const std::atomic<bool>& cancel) {
+  TAttempt out;
+  if (o.Expert) {
+    TExpertParams params = ExpertAttemptParams(o, attempt);
+    params.Cancel = &cancel;
+    TExpertLevel made =
+        GenerateExpertLevel(MixSeed(o.Seed, static_cast<uint64_t>(attempt), 2), params);
+    out.Made = made.Made;
+    out.Level = std::move(made.Level);
+    out.Solution = std::move(made.Solution);
+    out.Proven = made.Proven;
+    out.SolverStates = made.SolverStates;
+    out.Pushes = made.Stats.Pushes;
+    return out;
+  }
+  TGenerated made =
+      GenerateLevel(MixSeed(o.Seed, static_cast<uint64_t>(attempt), 1), AttemptParams(o, attempt));
+  out.Made = made.Made && Unsuited(o, made).empty();
+  out.Level = std::move(made.Level);
+  out.Solution = std::move(made.Solution);
+  out.SolverStates = made.ProofStates;
+  out.Pushes = made.Pushes;
+  return out;
+}
+
 // Makes the attempts on `jobs` threads, each attempt as soon as a thread is free, and hands
 // their results to `take` in the order of their numbers, which is what makes the output the same
 // for any number of jobs. `take` says whether to go on; `tick` is called a few times a second.
@@ -213,11 +307,16 @@ template <typename TTake, typename TTick>
 void RunAttempts(const TOptions& o, TTake take, TTick tick) {
   std::mutex mutex;
   std::condition_variable changed;
-  std::map<int, TGenerated> done;
+  std::map<int, TAttempt> done;
   int next = 0, taken = 0;
   bool stop = false;
-  // Attempts never run far ahead of the ones taken, so that finished ones do not pile up.
-  const int ahead = 4 * o.Jobs;
+  // Read by the expert attempts, which take seconds each: once the last level is in, those still
+  // running are not needed and give up at their next step. Their results are never taken, so
+  // the output stays the same.
+  std::atomic<bool> cancel = false;
+  // Attempts never run far ahead of the ones taken, so that finished ones do not pile up, nor,
+  // for expert levels, many that the end leaves unused.
+  const int ahead = o.Expert ? o.Jobs : 4 * o.Jobs;
   std::vector<std::thread> workers;
   for (int j = 0; j < o.Jobs; ++j) {
     workers.emplace_back([&] {
@@ -229,8 +328,7 @@ void RunAttempts(const TOptions& o, TTake take, TTick tick) {
           if (stop) return;
           attempt = next++;
         }
-        TGenerated made = GenerateLevel(MixSeed(o.Seed, static_cast<uint64_t>(attempt), 1),
-                                        AttemptParams(o, attempt));
+        TAttempt made = MakeAttempt(o, attempt, cancel);
         {
           std::lock_guard lock(mutex);
           done.emplace(attempt, std::move(made));
@@ -244,7 +342,7 @@ void RunAttempts(const TOptions& o, TTake take, TTick tick) {
     for (bool going = true; going;) {
       changed.wait_for(lock, std::chrono::milliseconds(250), [&] { return done.contains(taken); });
       for (auto it = done.find(taken); going && it != done.end(); it = done.find(taken)) {
-        TGenerated made = std::move(it->second);
+        TAttempt made = std::move(it->second);
         done.erase(it);
         const int attempt = taken++;
         lock.unlock();
@@ -259,6 +357,7 @@ void RunAttempts(const TOptions& o, TTake take, TTick tick) {
       }
     }
     stop = true;
+    cancel = true;
   }
   changed.notify_all();
   for (std::thread& worker : workers) worker.join();
@@ -267,8 +366,7 @@ void RunAttempts(const TOptions& o, TTake take, TTick tick) {
 
 bool AsksForBuiltInLevels(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--database" || arg == "--solutions") return true;
+    if (std::string_view(argv[i]) == "--database") return true;
   }
   return false;
 }
@@ -287,9 +385,11 @@ int MakeUserLevels(int argc, char** argv) {
     std::cerr << "cratefold-generate: " << wrong << "\n" << Usage;
     return 2;
   }
-  if (!CanReplace(o.Output)) {
-    std::cerr << "cratefold-generate: cannot write " << o.Output << '\n';
-    return 1;
+  for (const std::string& path : {o.Output, o.Solutions}) {
+    if (!path.empty() && !CanReplace(path)) {
+      std::cerr << "cratefold-generate: cannot write " << path << '\n';
+      return 1;
+    }
   }
   if (!o.SeedGiven) {
     o.Seed = std::random_device{}() ^
@@ -314,20 +414,25 @@ int MakeUserLevels(int argc, char** argv) {
     std::fflush(stderr);
   };
 
-  std::vector<TGenerated> kept;
-  std::set<std::string> shapes;
+  std::vector<TAttempt> kept;
+  std::set<std::string> shapes, floors;
   int lastKept = -1, tried = 0;
   bool hopeless = false;
+  const int hopelessAttempts = o.Expert ? HopelessExpertAttempts : HopelessAttempts;
   RunAttempts(
       o,
-      [&](int attempt, TGenerated made) {
+      [&](int attempt, TAttempt made) {
         tried = attempt + 1;
-        if (attempt - lastKept > HopelessAttempts) {
+        if (attempt - lastKept > hopelessAttempts) {
           hopeless = true;
           return false;
         }
-        if (!made.Made || !Unsuited(o, made).empty()) return true;
-        if (!shapes.insert(CanonicalShape(made.Level)).second) return true;
+        if (!made.Made) return true;
+        if (shapes.contains(CanonicalShape(made.Level))) return true;
+        // An expert level is a floor to learn: a second level on the same floor, however
+        // turned, would be half known already.
+        if (o.Expert && !floors.insert(FloorShape(made.Level)).second) return true;
+        shapes.insert(CanonicalShape(made.Level));
         kept.push_back(std::move(made));
         lastKept = attempt;
         return static_cast<int>(kept.size()) < o.Count;
@@ -346,33 +451,41 @@ int MakeUserLevels(int argc, char** argv) {
       });
   if (terminal && shown > 0) show("");
   if (hopeless) {
-    std::cerr << "cratefold-generate: no new level in " << HopelessAttempts << " attempts, "
+    std::cerr << "cratefold-generate: no new level in " << hopelessAttempts << " attempts, "
               << kept.size() << " of " << o.Count
               << " made; a larger --size or fewer boxes may help\n";
     return 1;
   }
 
   // Easiest first, as far as the solver tells: the states its proof took, then the pushes.
-  std::stable_sort(kept.begin(), kept.end(), [](const TGenerated& a, const TGenerated& b) {
-    if (a.ProofStates != b.ProofStates) return a.ProofStates < b.ProofStates;
+  // A level the solver could not prove took all the proof's states and more, so it comes after
+  // every proven one.
+  std::stable_sort(kept.begin(), kept.end(), [](const TAttempt& a, const TAttempt& b) {
+    if (a.SolverStates != b.SolverStates) return a.SolverStates < b.SolverStates;
     return a.Pushes < b.Pushes;
   });
   std::vector<TLevel> levels;
+  std::string solutions;
   std::set<std::string> titles;
   int titleChoice = 0;
-  for (const TGenerated& made : kept) {
+  for (const TAttempt& made : kept) {
     TLevel level = made.Level;
     std::string title;
     do title = LevelTitle(o.Seed, titleChoice++);
     while (!titles.insert(title).second);
     level.Title = title;
     level.Collection = "Generated from seed " + std::to_string(o.Seed);
+    // The database keeps six texts and no comment; the collection says where the level came
+    // from, and so how far its solution was checked.
+    if (!made.Proven) level.Collection += "; fewest pushes not proven";
     level.Date = o.Date;
     level.Author = "Cratefold";
     levels.push_back(std::move(level));
+    solutions += std::to_string(levels.size()) + " " + made.Solution + "\n";
   }
   std::string error;
-  if (!ReplaceFile(o.Output, WriteDatabase(levels), error)) {
+  if (!ReplaceFile(o.Output, WriteDatabase(levels), error) ||
+      (!o.Solutions.empty() && !ReplaceFile(o.Solutions, solutions, error))) {
     std::cerr << error << '\n';
     return 1;
   }
