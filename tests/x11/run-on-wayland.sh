@@ -41,8 +41,10 @@ for _ in $(seq 600); do
 done
 [ -S "$runtime/$socket" ] || { echo "run-on-wayland: weston did not start" >&2; say_log; exit 1; }
 
-# Under the sanitizers, LeakSanitizer reports the one buffer libdbus keeps to the end.
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
+# Under the sanitizers, LeakSanitizer reports the blocks the system's libraries keep to the end
+# (lsan.supp lets off those libraries only). Mesa's EGL is built without frame pointers: only the
+# slow, full unwinding of each allocation reaches the library that made it.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS
 
 status=0
