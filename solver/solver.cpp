@@ -276,11 +276,6 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     parent_[i] = parent;
     moves_[i] = moves;
     pushes_[i] = pushes;
-    if (mode_ == TSolveMode::fast) {
-      features_.Push({MakeKey(2 * uint64_t(bound_[i]) + pushes, pushes, pushes), i},
-                     static_cast<uint32_t>(rooms_.Packed(child, boxCount_)), regions);
-      return;
-    }
   }
   if (mode_ == TSolveMode::optimal) {
     heap_.push_back({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
@@ -292,7 +287,8 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   const int packed = rooms_.Packed(child, boxCount_);
   features_.Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
                  static_cast<uint32_t>(packed), regions);
-  if (!useAdvised_) return;
+  // A state taken up again keeps its place in the second order.
+  if (!useAdvised_ || !found.Added) return;
   // As FESS weighs its moves: a push that fills a target in order or closes an area of free
   // floor costs nothing, any other costs one. This order finds the ways that make steady
   // progress on the features even where the bound leads astray.
@@ -526,16 +522,11 @@ TSolveResult TSearch::Run() {
         if (behind == NoCell || to == NoCell || !reach_.Reached(behind)) continue;
         if (occupied_[to] || board_.IsDead[to]) continue;
         if (useMacros_ && GoalMacro(index, current, child, j, box, behind, to, assigned)) continue;
-        uint32_t further = 0;
-        TCell pushedTo = to;
-        if (useTunnels_) {
-          occupied_[box] = 0;
-          pushedTo = TunnelEnd(box, to, d, further);
-          occupied_[box] = 1;
-          if (further > 0) cutPushes_ = true;
-        }
-        const TCell pusherAt = further > 0 ? board_.Next[pushedTo][d ^ 2] : box;
         occupied_[box] = 0;
+        uint32_t further = 0;
+        const TCell pushedTo = useTunnels_ ? TunnelEnd(box, to, d, further) : to;
+        if (further > 0) cutPushes_ = true;
+        const TCell pusherAt = board_.Next[pushedTo][d ^ 2];
         occupied_[pushedTo] = 1;
         if (!FreezeDeadlock(pushedTo)) {
           // The moved box slides into its sorted place.
