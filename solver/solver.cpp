@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <new>
 
 #include "solver/assignment.h"
+#include "solver/backward.h"
 #include "solver/board.h"
 #include "solver/corrals.h"
 #include "solver/deadpatterns.h"
@@ -41,6 +43,9 @@ class TSearch {
     useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
     useTunnels_ = macros && mode == TSolveMode::fast && limits.Fast.Tunnels;
     useAdvised_ = mode == TSolveMode::fast && limits.Fast.Advised;
+    if (macros && mode == TSolveMode::fast && limits.Fast.Backward) {
+      back_ = std::make_unique<TBackwardSearch>(board);
+    }
     useCorrals_ = mode == TSolveMode::fast && limits.Fast.Corrals;
     // A dead position has no solution, so leaving it out keeps the optimal search's proof.
     usePatterns_ = mode == TSolveMode::fast ? limits.Fast.Patterns : limits.Optimal.Patterns;
@@ -86,7 +91,12 @@ class TSearch {
   // Sets stop_ to the time or memory limit that has run out, if one has. The clock is read every
   // few calls: a state of a level with a thousand boxes costs milliseconds.
   bool LimitReached();
-  bool Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const;
+  // Plays the positions of chain in turn, each one push or one macro from the one before.
+  bool Reconstruct(const std::vector<const uint16_t*>& chain, std::string& solution,
+                   int32_t& pushes) const;
+  // The positions from the start to the stored state index.
+  std::vector<const uint16_t*> FromStart(uint32_t index) const;
+  uint64_t StatesStored() const { return store_.Size() + (back_ ? back_->Size() : 0u); }
   // Areas the free floor falls into, the pusher's among them; childReach_ holds its flood.
   int Regions(const std::vector<uint8_t>& occupied);
   // Makes the child in which the box pushed from box onto to goes on to the next target of its
@@ -139,7 +149,13 @@ class TSearch {
   // the features; it gives one position in every AdvisedTurn.
   TFeatureQueue advised_;
   static constexpr uint32_t AdvisedTurn = 4;
-  uint32_t turn_ = 0;
+  // Fast search: the search back from the solved positions, which gives one expansion in every
+  // BackTurn. Measured at 300,000 positions a level, one in eight won two XSokoban and three
+  // Sasquatch I levels and lost none; one in four won as many but lost two XSokoban levels that
+  // the forward search needs most of its positions for.
+  std::unique_ptr<TBackwardSearch> back_;
+  static constexpr uint32_t BackTurn = 8;
+  uint32_t turn_ = 0, backTurn_ = 0;
   std::vector<uint16_t> weight_;  // per state, for advised_
   int parentPacked_ = 0, parentRegions_ = 1;
   std::vector<uint32_t> regionStamp_;
@@ -186,7 +202,7 @@ std::size_t TSearch::MemoryBytes() const {
          advised_.MemoryBytes() + weight_.capacity() * 2 + rooms_.MemoryBytes() +
          patterns_.MemoryBytes() + regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
          // The per-cell tables of the corral finder and the macro paths.
-         static_cast<std::size_t>(board_.CellCount) * 64;
+         static_cast<std::size_t>(board_.CellCount) * 64 + (back_ ? back_->MemoryBytes() : 0);
 }
 
 namespace {
@@ -200,7 +216,8 @@ std::size_t GrowthBytes(const std::vector<T>& table) {
 std::size_t TSearch::PeakBytes() const {
   return MemoryBytes() + store_.NextGrowthBytes() + GrowthBytes(parent_) + GrowthBytes(moves_) +
          GrowthBytes(pushes_) + GrowthBytes(bound_) + GrowthBytes(closed_) + GrowthBytes(heap_) +
-         features_.GrowthBytes() + advised_.GrowthBytes() + GrowthBytes(weight_);
+         features_.GrowthBytes() + advised_.GrowthBytes() + GrowthBytes(weight_) +
+         (back_ ? back_->GrowthBytes() : 0);
 }
 
 bool TSearch::LimitReached() {
@@ -212,7 +229,7 @@ bool TSearch::LimitReached() {
     if (limits_.Seconds > 0 && seconds > limits_.Seconds) stop_ = "time limit reached";
     if (limits_.Progress && now - reported_ > std::chrono::milliseconds(250)) {
       reported_ = now;
-      limits_.Progress({seconds, store_.Size(), bestBound_ == UINT32_MAX ? 0 : bestBound_});
+      limits_.Progress({seconds, StatesStored(), bestBound_ == UINT32_MAX ? 0 : bestBound_});
     }
   }
   return !stop_.empty();
@@ -262,6 +279,10 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   const TStateStore::TFound found = store_.Insert(child);
   const uint32_t i = found.Index;
   if (found.Added) {
+    if (back_ && !back_->Met()) {
+      const uint32_t there = back_->Find(child);
+      if (there != UINT32_MAX) back_->Meet(i, there);
+    }
     parent_.push_back(parent);
     moves_.push_back(moves);
     pushes_.push_back(pushes);
@@ -370,10 +391,15 @@ TCell TSearch::TunnelEnd(TCell box, TCell to, int d, uint32_t& pushes) const {
   return to;
 }
 
-bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const {
-  std::vector<uint32_t> chain;
-  for (uint32_t i = goal; i != UINT32_MAX; i = parent_[i]) chain.push_back(i);
+std::vector<const uint16_t*> TSearch::FromStart(uint32_t index) const {
+  std::vector<const uint16_t*> chain;
+  for (uint32_t i = index; i != UINT32_MAX; i = parent_[i]) chain.push_back(store_.State(i));
   std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
+bool TSearch::Reconstruct(const std::vector<const uint16_t*>& chain, std::string& solution,
+                          int32_t& pushes) const {
   std::vector<uint8_t> occupied(board_.CellCount, 0);
   for (TCell box : board_.Boxes) occupied[box] = 1;
   TCell pusher = board_.Pusher;
@@ -382,8 +408,8 @@ bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes)
   solution.clear();
   pushes = 0;
   for (std::size_t k = 1; k < chain.size(); ++k) {
-    const uint16_t* before = store_.State(chain[k - 1]);
-    const uint16_t* after = store_.State(chain[k]);
+    const uint16_t* before = chain[k - 1];
+    const uint16_t* after = chain[k];
     // The one box that left and the one cell it came to.
     const TBoxMove move = MovedBox(board_, before, after, boxCount_);
     if (move.From == NoCell) return false;
@@ -422,7 +448,7 @@ TSolveResult TSearch::Run() {
   auto finish = [&](TSolveStatus status, std::string reason) {
     result.Status = status;
     result.Reason = std::move(reason);
-    result.States = store_.Size();
+    result.States = StatesStored();
     result.Seconds = std::chrono::duration<double>(TClock::now() - started_).count();
     return result;
   };
@@ -447,6 +473,7 @@ TSolveResult TSearch::Run() {
   state.push_back(start);
   Consider(UINT32_MAX, state.data(), 0, 0, 1,
            !optimal && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX);
+  if (back_) back_->Start(store_);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
   if (heap_.empty() && features_.Waiting() == 0 && advised_.Waiting() == 0) {
     return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
@@ -458,10 +485,22 @@ TSolveResult TSearch::Run() {
     // report "no solution" for a space it has not searched.
     if (LimitReached()) return finish(TSolveStatus::limitReached, stop_);
     // Counted between expansions, as the generator's proofs have always counted it.
-    if (limits_.MaxStates > 0 && store_.Size() > limits_.MaxStates) {
+    if (limits_.MaxStates > 0 && StatesStored() > limits_.MaxStates) {
       statesRanOut_ = true;
       return finish(TSolveStatus::limitReached, "state limit reached");
     }
+    if (back_ && back_->Met()) {
+      // The way to the meeting position, then the pulls that led back to it, played as pushes.
+      std::vector<const uint16_t*> chain = FromStart(back_->MetForward());
+      const std::vector<const uint16_t*> rest = back_->ToGoal(back_->MetBackward());
+      chain.insert(chain.end(), rest.begin() + 1, rest.end());
+      if (!Reconstruct(chain, result.Solution, result.Pushes)) {
+        return finish(TSolveStatus::unsupported, "the found solution could not be replayed");
+      }
+      result.Moves = static_cast<int32_t>(result.Solution.size());
+      return finish(TSolveStatus::solved, "");
+    }
+    if (back_ && ++backTurn_ % BackTurn == 0 && back_->Step(store_)) continue;
     TQueueEntry entry;
     if (!heap_.empty()) {
       std::pop_heap(heap_.begin(), heap_.end(), Later);
@@ -482,7 +521,7 @@ TSolveResult TSearch::Run() {
     // Copy out: adding children may move the stored states.
     std::copy_n(store_.State(index), boxCount_ + 1, current.begin());
     if (board_.AllOnTargets(current.data(), boxCount_)) {
-      if (!Reconstruct(index, result.Solution, result.Pushes)) {
+      if (!Reconstruct(FromStart(index), result.Solution, result.Pushes)) {
         return finish(TSolveStatus::unsupported, "the found solution could not be replayed");
       }
       result.Moves = static_cast<int32_t>(result.Solution.size());

@@ -22,6 +22,8 @@ class TStateStore {
     bool Added;
   };
   TFound Insert(const uint16_t* state);
+  // The state's number, or UINT32_MAX when it was never added.
+  uint32_t Find(const uint16_t* state) const;
   const uint16_t* State(uint32_t index) const {
     return words_.data() + static_cast<std::size_t>(index) * stride_;
   }
