@@ -98,15 +98,15 @@ bool TBackwardSearch::Step(const TStateStore& forward) {
   const uint32_t index = heap_.back().Index;
   heap_.pop_back();
   // Copy out: adding children may move the stored states.
-  std::vector<uint16_t> current(store_.State(index), store_.State(index) + boxCount_ + 1);
-  std::vector<uint16_t> child(current.size());
-  for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 1;
-  reach_.Flood(board_, occupied_, current[boxCount_]);
-  Bound(current.data());
+  current_.assign(store_.State(index), store_.State(index) + boxCount_ + 1);
+  child_.resize(current_.size());
+  for (int j = 0; j < boxCount_; ++j) occupied_[current_[j]] = 1;
+  reach_.Flood(board_, occupied_, current_[boxCount_]);
+  Bound(current_.data());
   rowCost_.resize(static_cast<std::size_t>(boxCount_));
   // The pusher stands beside the box and steps back, drawing the box after it.
   for (int j = 0; j < boxCount_; ++j) {
-    const TCell box = current[j];
+    const TCell box = current_[j];
     for (int d = 0; d < 4; ++d) {
       const TCell to = board_.Next[box][d];
       if (to == NoCell || !reach_.Reached(to) || useless_[to]) continue;
@@ -114,9 +114,15 @@ bool TBackwardSearch::Step(const TStateStore& forward) {
       if (back == NoCell || occupied_[back]) continue;
       occupied_[box] = 0;
       occupied_[to] = 1;
-      std::copy(current.begin(), current.end(), child.begin());
-      MoveBoxSorted(child.data(), boxCount_, j, to);
-      child[boxCount_] = childReach_.Flood(board_, occupied_, back);
+      std::copy(current_.begin(), current_.end(), child_.begin());
+      MoveBoxSorted(child_.data(), boxCount_, j, to);
+      child_[boxCount_] = childReach_.Flood(board_, occupied_, back);
+      // A position stored already needs no bound: the matching is most of the work.
+      if (store_.Find(child_.data()) != UINT32_MAX) {
+        occupied_[to] = 0;
+        occupied_[box] = 1;
+        continue;
+      }
       for (int s = 0; s < boxCount_; ++s) {
         const uint16_t dist = fromStart_[s][to];
         rowCost_[s] = dist == Unreachable ? TAssignment::Impossible : dist;
@@ -125,12 +131,12 @@ bool TBackwardSearch::Step(const TStateStore& forward) {
       const uint32_t bound = total >= TAssignment::Impossible
                                  ? Unreachable
                                  : static_cast<uint32_t>(std::min<int64_t>(total, Unreachable - 1));
-      Add(forward, index, child.data(), pulls_[index] + 1, bound);
+      Add(forward, index, child_.data(), pulls_[index] + 1, bound);
       occupied_[to] = 0;
       occupied_[box] = 1;
     }
   }
-  for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 0;
+  for (int j = 0; j < boxCount_; ++j) occupied_[current_[j]] = 0;
   return true;
 }
 

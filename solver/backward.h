@@ -60,5 +60,6 @@ class TBackwardSearch {
   TAssignment assignment_;
   std::vector<int64_t> costs_, rowCost_;
   std::vector<uint8_t> occupied_;
+  std::vector<uint16_t> current_, child_;  // the position expanded and its child
   uint32_t metForward_ = UINT32_MAX, metBackward_ = UINT32_MAX;
 };

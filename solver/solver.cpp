@@ -76,9 +76,17 @@ class TSearch {
   bool PatternDeadlock(TCell to, TCell pusher) {
     return patterns_.Dead(occupied_, to, pusher, 2 * uint64_t{store_.Size()} + 20'000);
   }
-  // knownBound, when given, is the child's lower bound worked out already.
+  // What a child is weighed by, worked out only for a position that is new or reached more
+  // cheaply: most children are positions stored already, and the matching and the floods are
+  // most of a search's time.
+  struct TWeighing {
+    int Box = -1;                 // the box whose matching row changes, when the parent's is kept
+    TCell To = NoCell;            // where that box went
+    uint32_t Bound = UINT32_MAX;  // the bound, when it is worked out already
+    bool Regions = false;         // whether to count the free floor's areas in occupied_
+  };
   void Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
-                int regions = 1, uint32_t knownBound = UINT32_MAX);
+                const TWeighing& weighing);
   // The fast search's lower bounds: the parent's assignment solved once, each child's by moving
   // one box in it. Answers false when there are too many boxes for it to pay.
   bool AssignParent(const uint16_t* boxes);
@@ -269,16 +277,20 @@ uint32_t TSearch::ChildBound(int j, TCell to) {
 }
 
 void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
-                       int regions, uint32_t knownBound) {
+                       const TWeighing& weighing) {
   if (LimitReached()) return;
-  uint32_t bound = knownBound != UINT32_MAX ? knownBound : board_.LowerBound(child, boxCount_);
-  if (bound == Unreachable) return;
-  // A capped bound is still a consistent lower bound.
-  bound = std::min<uint32_t>(bound, Unreachable - 1);
-  bestBound_ = std::min(bestBound_, bound);
-  const TStateStore::TFound found = store_.Insert(child);
-  const uint32_t i = found.Index;
-  if (found.Added) {
+  uint32_t i = store_.Find(child);
+  const bool added = i == UINT32_MAX;
+  uint32_t bound = 0;
+  if (added) {
+    bound = weighing.Bound;
+    if (bound == UINT32_MAX && weighing.Box >= 0) bound = ChildBound(weighing.Box, weighing.To);
+    if (bound == UINT32_MAX) bound = board_.LowerBound(child, boxCount_);
+    if (bound == Unreachable) return;
+    // A capped bound is still a consistent lower bound.
+    bound = std::min<uint32_t>(bound, Unreachable - 1);
+    bestBound_ = std::min(bestBound_, bound);
+    i = store_.Insert(child).Index;
     if (back_ && !back_->Met()) {
       const uint32_t there = back_->Find(child);
       if (there != UINT32_MAX) back_->Meet(i, there);
@@ -297,6 +309,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     parent_[i] = parent;
     moves_[i] = moves;
     pushes_[i] = pushes;
+    bound = bound_[i];
   }
   if (mode_ == TSolveMode::optimal) {
     heap_.push_back({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
@@ -306,10 +319,11 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
   // pushes so far, which measured better on real levels than the bound alone or the sum.
   const int packed = rooms_.Packed(child, boxCount_);
+  const int regions = weighing.Regions ? Regions(occupied_) : 1;
   features_.Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
                  static_cast<uint32_t>(packed), regions);
   // A state taken up again keeps its place in the second order.
-  if (!useAdvised_ || !found.Added) return;
+  if (!useAdvised_ || !added) return;
   // As FESS weighs its moves: a push that fills a target in order or closes an area of free
   // floor costs nothing, any other costs one. This order finds the ways that make steady
   // progress on the features even where the bound leads astray.
@@ -366,8 +380,8 @@ bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
   MoveBoxSorted(child.data(), boxCount_, j, goal);
   child[boxCount_] = childReach_.Flood(board_, occupied_, macroPath_.back().From);
   const uint32_t pushes = static_cast<uint32_t>(macroPath_.size());
-  Consider(index, child.data(), pushes_[index] + pushes, moves_[index] + pushes, Regions(occupied_),
-           assigned ? ChildBound(j, goal) : UINT32_MAX);
+  Consider(index, child.data(), pushes_[index] + pushes, moves_[index] + pushes,
+           {assigned ? j : -1, goal, UINT32_MAX, true});
   occupied_[goal] = 0;
   occupied_[box] = 1;
   return true;
@@ -471,8 +485,9 @@ TSolveResult TSearch::Run() {
   if (!optimal) start = smallest;
   for (TCell box : board_.Boxes) occupied_[box] = 0;
   state.push_back(start);
-  Consider(UINT32_MAX, state.data(), 0, 0, 1,
-           !optimal && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX);
+  Consider(UINT32_MAX, state.data(), 0, 0,
+           {-1, NoCell, !optimal && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX,
+            false});
   if (back_) back_->Start(store_);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
   if (heap_.empty() && features_.Waiting() == 0 && advised_.Waiting() == 0) {
@@ -575,8 +590,7 @@ TSolveResult TSearch::Run() {
           if (!usePatterns_ || !PatternDeadlock(pushedTo, child[boxCount_])) {
             Consider(index, child.data(), pushes_[index] + 1u + further,
                      moves_[index] + reach_.Distance(behind) + 1u + further,
-                     optimal ? 1 : Regions(occupied_),
-                     assigned ? ChildBound(j, pushedTo) : UINT32_MAX);
+                     {assigned ? j : -1, pushedTo, UINT32_MAX, !optimal});
           }
         }
         occupied_[pushedTo] = 0;
