@@ -5,9 +5,12 @@
 #include <algorithm>
 
 namespace {
-// As the forward search's key: twice the bound plus the pulls so far, then the deeper first.
+// Five times the bound plus the pulls so far, then the deeper first: greedier than the forward
+// search, since its few turns must carry it a long way. Measured at 300,000 positions a level
+// against twice the bound, it won one more Sasquatch I level (#28), lost no XSokoban level, and
+// solved Microban I's #139 in 71,000 positions instead of 421,000 (three times: #139 as before).
 uint64_t BackKey(uint64_t bound, uint64_t pulls) {
-  const uint64_t priority = std::min<uint64_t>(2 * bound + pulls, (1u << 20) - 1);
+  const uint64_t priority = std::min<uint64_t>(5 * bound + pulls, (1u << 20) - 1);
   pulls = std::min<uint64_t>(pulls, 0xFFFF);
   return priority << 44 | (0xFFFF - pulls);
 }
