@@ -38,6 +38,7 @@ class TBackwardSearch {
   // The positions from index on to the solved one it was pulled from, index first.
   std::vector<const uint16_t*> ToGoal(uint32_t index) const;
   uint32_t Size() const { return store_.Size(); }
+  bool Waiting() const { return !heap_.empty(); }
   std::size_t MemoryBytes() const;
   std::size_t GrowthBytes() const;
 

@@ -495,7 +495,8 @@ TSolveResult TSearch::Run() {
   }
 
   std::vector<uint16_t> current(boxCount_ + 1), child(boxCount_ + 1);
-  while (!heap_.empty() || features_.Waiting() > 0 || advised_.Waiting() > 0) {
+  while (!heap_.empty() || features_.Waiting() > 0 || advised_.Waiting() > 0 ||
+         (back_ && back_->Waiting())) {
     // A child refused for a limit is a state never stored: the search ends there, or it would
     // report "no solution" for a space it has not searched.
     if (LimitReached()) return finish(TSolveStatus::limitReached, stop_);
@@ -524,6 +525,10 @@ TSolveResult TSearch::Run() {
     } else if (advised_.Waiting() > 0 && ++turn_ % AdvisedTurn == 0) {
       advised_.Pop(entry);
     } else if (!features_.Pop(entry) && !advised_.Pop(entry)) {
+      // The goal macros can leave the forward search with nothing more to try while the search
+      // back, which they do not bind, still has its way to go: it goes on alone, towards the
+      // positions stored here.
+      if (back_ && back_->Step(store_)) continue;
       break;
     }
     const uint32_t index = entry.Index;
