@@ -44,6 +44,10 @@ class TSearch {
     useCorrals_ = mode == TSolveMode::fast && limits.Fast.Corrals;
     // A dead position has no solution, so leaving it out keeps the optimal search's proof.
     usePatterns_ = mode == TSolveMode::fast ? limits.Fast.Patterns : limits.Optimal.Patterns;
+    useDominance_ = mode == TSolveMode::optimal && limits.Optimal.Dominance;
+    useCorralDeadlocks_ = mode == TSolveMode::optimal && limits.Optimal.CorralDeadlocks;
+    // Summed once: the memory limit is checked for every child, and these tables never change.
+    fixedBytes_ = board.MemoryBytes() + (usePatterns_ ? 0 : patterns_.MemoryBytes());
   }
 
   TSolveResult Run();
@@ -63,6 +67,10 @@ class TSearch {
     return priority << 44 | second << 16 | (0xFFFF - pushes);
   }
 
+  // Optimal search: whether the stored position index, laid out in occupied_ with its pusher's
+  // area in reach_, need not be expanded, another position with the same boxes being at least as
+  // good a start.
+  bool Dominated(uint32_t index, const std::vector<uint16_t>& current);
   bool Frozen(TCell box, int axis, int& budget);
   bool FreezeDeadlock(TCell moved);
   // Learnt deadlock patterns, and new searches for them while those have made at most twice as
@@ -122,12 +130,16 @@ class TSearch {
   bool useTunnels_ = false;
   bool useAdvised_ = false;
   bool usePatterns_ = false;
+  bool useDominance_ = false;
+  bool useCorralDeadlocks_ = false;
+  std::size_t fixedBytes_ = 0;  // the board's tables, and the patterns' when they are not used
   bool statesRanOut_ = false;
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
   TGoalRooms rooms_;        // fast search: the filling order, always; the rooms, with useMacros_
   std::vector<TBoxPush> macroPath_;
   std::vector<uint8_t> occupied_;
   std::vector<uint8_t> onPath_;
+  std::vector<uint16_t> probe_;
   // Per stored state: how it was reached and how dear that was.
   std::vector<uint32_t> parent_, moves_;
   std::vector<uint32_t> pushes_;
@@ -179,12 +191,43 @@ bool TSearch::FreezeDeadlock(TCell moved) {
   return false;
 }
 
+bool TSearch::Dominated(uint32_t index, const std::vector<uint16_t>& current) {
+  // Why this keeps both the fewest pushes and then the fewest moves: from the other position the
+  // pusher walks to this one's cell, pushing nothing, and then does whatever this one would. That
+  // costs its pushes and its moves plus the walk, no more than this position's own; so some
+  // cheapest solution never passes through this one. The other is no worse by the search's key
+  // and, its pushes and moves being final or still to fall, is expanded first or pruned in turn
+  // by a third that is better still (the walks add up), never by this one: the pruning goes one
+  // way only.
+  // The other positions' pushers stand where a push left them: behind a box, on a cell the box
+  // came from, so a live one with floor behind it.
+  probe_.assign(current.begin(), current.end());
+  const TCell pusher = current[boxCount_];
+  const uint32_t pushes = pushes_[index], moves = moves_[index];
+  for (int j = 0; j < boxCount_; ++j) {
+    for (int d = 0; d < 4; ++d) {
+      const TCell from = board_.Next[current[j]][d ^ 2];
+      if (from == NoCell || from == pusher || occupied_[from] || !reach_.Reached(from)) continue;
+      if (board_.IsDead[from] || board_.Next[from][d ^ 2] == NoCell) continue;
+      probe_[boxCount_] = from;
+      const uint32_t other = store_.Find(probe_.data());
+      if (other == TStateStore::NotStored) continue;
+      if (pushes_[other] < pushes ||
+          (pushes_[other] == pushes && moves_[other] + reach_.Distance(from) <= moves)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 std::size_t TSearch::MemoryBytes() const {
-  return board_.MemoryBytes() + store_.MemoryBytes() + parent_.capacity() * 4 +
-         moves_.capacity() * 4 + pushes_.capacity() * 4 + bound_.capacity() * 2 +
-         closed_.capacity() + heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() +
-         advised_.MemoryBytes() + weight_.capacity() * 2 + rooms_.MemoryBytes() +
-         patterns_.MemoryBytes() + regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
+  return fixedBytes_ + (usePatterns_ ? patterns_.MemoryBytes() : 0) + store_.MemoryBytes() +
+         parent_.capacity() * 4 + moves_.capacity() * 4 + pushes_.capacity() * 4 +
+         bound_.capacity() * 2 + closed_.capacity() + heap_.capacity() * sizeof(TQueueEntry) +
+         features_.MemoryBytes() + advised_.MemoryBytes() + weight_.capacity() * 2 +
+         rooms_.MemoryBytes() + regionStamp_.capacity() * 4 + probe_.capacity() * 2 +
+         regionQueue_.capacity() * 2 +
          // The per-cell tables of the corral finder and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 64;
 }
@@ -491,10 +534,19 @@ TSolveResult TSearch::Run() {
     // Each box pushed in direction d by a pusher that can walk to the cell behind it.
     for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 1;
     reach_.Flood(board_, occupied_, current[boxCount_]);
+    if (useDominance_ && Dominated(index, current)) {
+      for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 0;
+      continue;
+    }
     // The fast search tries only the pushes into a corral that must be opened first. The optimal
     // search does not: the pushes stay as few, but the walking may grow.
     TCorralFinder::TVerdict corral = TCorralFinder::TVerdict::none;
     if (useCorrals_) corral = corrals_.Find(board_, occupied_, reach_, current.data(), boxCount_);
+    // The optimal search takes only the deadlock: a dead position has no solution at all.
+    if (useCorralDeadlocks_ && corrals_.Find(board_, occupied_, reach_, current.data(),
+                                             boxCount_) == TCorralFinder::TVerdict::dead) {
+      corral = TCorralFinder::TVerdict::dead;
+    }
     // The optimal search takes the same matching, worked out the same cheaper way, only while
     // the board's bound is that matching too: its bounds, and so its states, stay what they were.
     const bool assigned = corral != TCorralFinder::TVerdict::dead &&

@@ -45,6 +45,15 @@ struct TOptimalTechniques {
   // they saved a tenth of the states but solved no level more, and halved the states made per
   // second on one.
   bool Patterns = false;
+  // A position is not expanded when the same boxes stand where they do in another stored
+  // position whose pusher could walk over to this one's: reached there by fewer pushes, or by as
+  // many and moves that, with the walk, come to no more. Whatever follows from here follows from
+  // there as cheaply.
+  bool Dominance = true;
+  // A position is dropped when a corral that still needs work is fenced in by boxes none of which
+  // can ever be pushed: it has no solution. (Only the fast search restricts the pushes to those
+  // into a corral: that keeps the pushes as few, but not the walking.)
+  bool CorralDeadlocks = true;
 };
 
 struct TSolveLimits {

@@ -55,6 +55,19 @@ TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
   return {index, true};
 }
 
+uint32_t TStateStore::Find(const uint16_t* state) const {
+  const std::size_t bytes = sizeof(uint16_t) * static_cast<std::size_t>(stride_);
+  const uint64_t hash = Hash(state);
+  const uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+  for (uint32_t slot = static_cast<uint32_t>(hash) & mask_; slots_[slot] != 0;
+       slot = (slot + 1) & mask_) {
+    if ((slots_[slot] & 0xFFFFFFFF00000000ull) != tag) continue;
+    const uint32_t index = static_cast<uint32_t>(slots_[slot]) - 1;
+    if (std::memcmp(State(index), state, bytes) == 0) return index;
+  }
+  return NotStored;
+}
+
 std::size_t TStateStore::MemoryBytes() const {
   return words_.capacity() * sizeof(uint16_t) + slots_.capacity() * sizeof(uint64_t);
 }
