@@ -12,6 +12,7 @@
 #include "solver/deadpatterns.h"
 #include "solver/featurequeue.h"
 #include "solver/goalrooms.h"
+#include "solver/penalties.h"
 #include "solver/replay.h"
 #include "solver/searchsteps.h"
 #include "solver/statestore.h"
@@ -37,6 +38,7 @@ class TSearch {
         childReach_(board.CellCount),
         corrals_(board.CellCount),
         patterns_(board),
+        penalties_(board),
         occupied_(board.CellCount, 0) {
     useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
     useTunnels_ = macros && mode == TSolveMode::fast && limits.Fast.Tunnels;
@@ -46,6 +48,7 @@ class TSearch {
     usePatterns_ = mode == TSolveMode::fast ? limits.Fast.Patterns : limits.Optimal.Patterns;
     useDominance_ = mode == TSolveMode::optimal && limits.Optimal.Dominance;
     useCorralDeadlocks_ = mode == TSolveMode::optimal && limits.Optimal.CorralDeadlocks;
+    usePenalties_ = mode == TSolveMode::optimal && limits.Optimal.Penalties;
     // Summed once: the memory limit is checked for every child, and these tables never change.
     fixedBytes_ = board.MemoryBytes() + (usePatterns_ ? 0 : patterns_.MemoryBytes());
   }
@@ -122,6 +125,8 @@ class TSearch {
   TReach reach_, childReach_;
   TCorralFinder corrals_;
   TDeadPatterns patterns_;
+  TPenalties penalties_;
+  TCell pushedTo_ = NoCell;  // optimal search: where the child's pushed box stands
   TAssignment assignment_;
   std::vector<int64_t> costs_, rowCost_;
   int64_t parentBound_ = 0;
@@ -132,6 +137,7 @@ class TSearch {
   bool usePatterns_ = false;
   bool useDominance_ = false;
   bool useCorralDeadlocks_ = false;
+  bool usePenalties_ = false;
   std::size_t fixedBytes_ = 0;  // the board's tables, and the patterns' when they are not used
   bool statesRanOut_ = false;
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
@@ -222,7 +228,8 @@ bool TSearch::Dominated(uint32_t index, const std::vector<uint16_t>& current) {
 }
 
 std::size_t TSearch::MemoryBytes() const {
-  return fixedBytes_ + (usePatterns_ ? patterns_.MemoryBytes() : 0) + store_.MemoryBytes() +
+  return fixedBytes_ + (usePatterns_ ? patterns_.MemoryBytes() : 0) +
+         (usePenalties_ ? penalties_.MemoryBytes() : 0) + store_.MemoryBytes() +
          parent_.capacity() * 4 + moves_.capacity() * 4 + pushes_.capacity() * 4 +
          bound_.capacity() * 2 + closed_.capacity() + heap_.capacity() * sizeof(TQueueEntry) +
          features_.MemoryBytes() + advised_.MemoryBytes() + weight_.capacity() * 2 +
@@ -305,12 +312,31 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   const TStateStore::TFound found = store_.Insert(child);
   const uint32_t i = found.Index;
   if (found.Added) {
+    if (usePenalties_ && parent != UINT32_MAX) {
+      // Never more than one below the parent's: its bound holds for the child less the push.
+      if (bound_[parent] > 0) bound = std::max<uint32_t>(bound, bound_[parent] - 1u);
+      const uint32_t raised = penalties_.Bound(occupied_, child, boxCount_, pushedTo_,
+                                               2 * uint64_t{store_.Size()} + 20'000);
+      // A dead position stays stored, never to be expanded, so that it is not searched again.
+      bound = raised == Unreachable ? Unreachable
+                                    : std::min(std::max(bound, raised), uint32_t{Unreachable} - 1);
+    }
     parent_.push_back(parent);
     moves_.push_back(moves);
     pushes_.push_back(pushes);
     bound_.push_back(static_cast<uint16_t>(bound));
-    closed_.push_back(0);
+    closed_.push_back(bound == Unreachable);
+    if (bound == Unreachable) return;
   } else {
+    if (usePenalties_) {
+      // The bound a position was first given stays its own: the waiting list's keys use it.
+      bound = bound_[i];
+      if (bound == Unreachable) return;
+      // With that bound a position expanded already may have been reached too dearly.
+      if (closed_[i] && (pushes < pushes_[i] || (pushes == pushes_[i] && moves < moves_[i]))) {
+        closed_[i] = 0;
+      }
+    }
     // A cheaper way to a state not expanded yet. The fast search takes it only for fewer
     // pushes: with two orders the one that wanders may find a state first by a long way.
     if (closed_[i]) return;
@@ -585,6 +611,7 @@ TSolveResult TSearch::Run() {
           std::copy(current.begin(), current.end(), child.begin());
           MoveBoxSorted(child.data(), boxCount_, j, pushedTo);
           child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, pusherAt);
+          pushedTo_ = pushedTo;
           if (!usePatterns_ || !PatternDeadlock(pushedTo, child[boxCount_])) {
             Consider(index, child.data(), pushes_[index] + 1u + further,
                      moves_[index] + reach_.Distance(behind) + 1u + further,

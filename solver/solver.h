@@ -54,6 +54,11 @@ struct TOptimalTechniques {
   // can ever be pushed: it has no solution. (Only the fast search restricts the pushes to those
   // into a corral: that keeps the pushes as few, but not the walking.)
   bool CorralDeadlocks = true;
+  // The bound raised by the few boxes around each push, searched alone (see penalties.h), and
+  // never by more than one below the parent's. Such a bound is no longer the same for every way
+  // to a position, so a position expanded already is taken up again when a cheaper way to it
+  // turns up, as A* needs to stay optimal with it.
+  bool Penalties = true;
 };
 
 struct TSolveLimits {

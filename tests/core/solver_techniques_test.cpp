@@ -86,13 +86,19 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
   TSolveLimits optimalLimits;
   optimalLimits.Seconds = 0;
   optimalLimits.MaxStates = 300'000;
+  optimalLimits.Optimal.Patterns = false;
+  optimalLimits.Optimal.Dominance = false;
+  optimalLimits.Optimal.CorralDeadlocks = false;
+  optimalLimits.Optimal.Penalties = false;
   for (int n = 0; n < 1500; ++n) {
     const Lines rows = levels.Next();
     const TLevel level = MakeLevel(rows);
     const TSolveResult plain = SolveLevel(level, TSolveMode::optimal, optimalLimits);
     if (plain.Status == TSolveStatus::limitReached) continue;
-    // The deadlock patterns keep the optimal search's answer: as few pushes, then as few moves.
+    // The optimal search's prunings and its raised bound keep its answer: as few pushes, then as
+    // few moves, on levels larger than the ones checked against trying everything.
     TSolveLimits patternLimits = optimalLimits;
+    patternLimits.Optimal = TOptimalTechniques{};
     patternLimits.Optimal.Patterns = true;
     const TSolveResult optimal = SolveLevel(level, TSolveMode::optimal, patternLimits);
     ASSERT_EQ(plain.Status, optimal.Status) << Shown(rows);
