@@ -648,6 +648,7 @@ TSolveLimits SolverLimits(uint64_t states) {
   limits.Optimal.Patterns = false;
   limits.Optimal.Dominance = false;
   limits.Optimal.CorralDeadlocks = false;
+  limits.Optimal.Penalties = false;
   return limits;
 }
 

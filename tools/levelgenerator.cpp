@@ -402,6 +402,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   limits.Optimal.Patterns = false;
   limits.Optimal.Dominance = false;
   limits.Optimal.CorralDeadlocks = false;
+  limits.Optimal.Penalties = false;
   const TSolveResult proof = SolveLevel(out.Level, TSolveMode::optimal, limits);
   out.ProofStates = proof.States;
   out.ProofSeconds = proof.Seconds;

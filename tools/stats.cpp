@@ -253,6 +253,7 @@ int PrintLevelStats(const TStatsOptions& options) {
       limits.Optimal.Patterns = false;
       limits.Optimal.Dominance = false;
       limits.Optimal.CorralDeadlocks = false;
+      limits.Optimal.Penalties = false;
       const TSolveResult result = SolveLevel(level, TSolveMode::optimal, limits);
       solverStates = Known(double(result.States), result.Status == TSolveStatus::limitReached);
       if (result.Status == TSolveStatus::solved) {
