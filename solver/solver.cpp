@@ -22,6 +22,12 @@ using TClock = std::chrono::steady_clock;
 // Beyond this many boxes even one augmenting step per child costs more than it guides.
 constexpr int MaxAssignedBoxes = 128;
 
+// Later as a type, so that the heap's comparisons are made inline rather than through a pointer:
+// the optimal search spends a tenth of its time in them.
+struct LaterEntry {
+  bool operator()(const TQueueEntry& a, const TQueueEntry& b) const { return Later(a, b); }
+};
+
 class TSearch {
  public:
   // A search without macros tries every push.
@@ -348,7 +354,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   }
   if (mode_ == TSolveMode::optimal) {
     heap_.push_back({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
-    std::push_heap(heap_.begin(), heap_.end(), Later);
+    std::push_heap(heap_.begin(), heap_.end(), LaterEntry{});
     return;
   }
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
@@ -533,7 +539,7 @@ TSolveResult TSearch::Run() {
     }
     TQueueEntry entry;
     if (!heap_.empty()) {
-      std::pop_heap(heap_.begin(), heap_.end(), Later);
+      std::pop_heap(heap_.begin(), heap_.end(), LaterEntry{});
       entry = heap_.back();
       heap_.pop_back();
     } else if (advised_.Waiting() > 0 && ++turn_ % AdvisedTurn == 0) {

@@ -58,7 +58,9 @@ struct TOptimalTechniques {
   // never by more than one below the parent's. Such a bound is no longer the same for every way
   // to a position, so a position expanded already is taken up again when a cheaper way to it
   // turns up, as A* needs to stay optimal with it.
-  bool Penalties = true;
+  // Off unless asked for: on Microban it saved a few hundredths of the states and cost a third
+  // more time, most of it in the matching of the other boxes.
+  bool Penalties = false;
 };
 
 struct TSolveLimits {

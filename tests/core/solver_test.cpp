@@ -133,6 +133,7 @@ std::vector<std::pair<std::string, TOptimalTechniques>> OptimalTechniqueSets() {
   sets.emplace_back("penalties", one);
   TOptimalTechniques all;
   all.Patterns = true;
+  all.Penalties = true;
   sets.emplace_back("all", all);
   return sets;
 }
