@@ -41,10 +41,9 @@ struct TFastTechniques {
 // The optimal search's prunings. Each keeps the fewest pushes; each changes how many states a
 // proof takes, which the level generator counts, so the generator keeps them off.
 struct TOptimalTechniques {
-  // Deadlocks of a few boxes, found by searching them alone. Off unless asked for: on Microban
-  // they saved a tenth of the states but solved no level more, and halved the states made per
-  // second on one.
-  bool Patterns = false;
+  // Deadlocks of a few boxes, found by searching them alone. On Microban's larger levels they
+  // save a fifth of the states for the same time in all, though some levels take longer.
+  bool Patterns = true;
   // A position is not expanded when the same boxes stand where they do in another stored
   // position whose pusher could walk over to this one's: reached there by fewer pushes, or by as
   // many and moves that, with the walk, come to no more. Whatever follows from here follows from
