@@ -618,11 +618,26 @@ TSolveResult TSearch::Run() {
           MoveBoxSorted(child.data(), boxCount_, j, pushedTo);
           child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, pusherAt);
           pushedTo_ = pushedTo;
-          if (!usePatterns_ || !PatternDeadlock(pushedTo, child[boxCount_])) {
-            Consider(index, child.data(), pushes_[index] + 1u + further,
-                     moves_[index] + reach_.Distance(behind) + 1u + further,
-                     optimal ? 1 : Regions(occupied_),
-                     assigned ? ChildBound(j, pushedTo) : UINT32_MAX);
+          const uint32_t pushes = pushes_[index] + 1u + further;
+          const uint32_t moves = moves_[index] + reach_.Distance(behind) + 1u + further;
+          // Most of the optimal search's children are stored already: such a one matters only
+          // when reached more cheaply, and its bound is known. Leaving the others out changes no
+          // state, only saves working out their bounds.
+          bool cheaper = true;
+          uint32_t known = UINT32_MAX;
+          if (optimal) {
+            const uint32_t stored = store_.Find(child.data());
+            if (stored != TStateStore::NotStored) {
+              cheaper =
+                  pushes < pushes_[stored] || (pushes == pushes_[stored] && moves < moves_[stored]);
+              known = bound_[stored];
+            }
+          }
+          if (cheaper && (!usePatterns_ || !PatternDeadlock(pushedTo, child[boxCount_]))) {
+            Consider(index, child.data(), pushes, moves, optimal ? 1 : Regions(occupied_),
+                     known != UINT32_MAX ? known
+                     : assigned          ? ChildBound(j, pushedTo)
+                                         : UINT32_MAX);
           }
         }
         occupied_[pushedTo] = 0;
