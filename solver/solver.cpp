@@ -15,6 +15,7 @@
 #include "solver/penalties.h"
 #include "solver/replay.h"
 #include "solver/searchsteps.h"
+#include "solver/sidedistances.h"
 #include "solver/statestore.h"
 
 namespace {
@@ -55,6 +56,8 @@ class TSearch {
     useDominance_ = mode == TSolveMode::optimal && limits.Optimal.Dominance;
     useCorralDeadlocks_ = mode == TSolveMode::optimal && limits.Optimal.CorralDeadlocks;
     usePenalties_ = mode == TSolveMode::optimal && limits.Optimal.Penalties;
+    useSides_ = mode == TSolveMode::optimal && limits.Optimal.SideDistances;
+    distance_ = &board.PushDistance;
     // Summed once: the memory limit is checked for every child, and these tables never change.
     fixedBytes_ = board.MemoryBytes() + (usePatterns_ ? 0 : patterns_.MemoryBytes());
   }
@@ -144,6 +147,10 @@ class TSearch {
   bool useDominance_ = false;
   bool useCorralDeadlocks_ = false;
   bool usePenalties_ = false;
+  bool useSides_ = false;  // asked for; the table may still not be built
+  // The push distances the matching takes: the board's, or sides_'s once built.
+  const std::vector<std::vector<uint16_t>>* distance_ = nullptr;
+  TSideDistances sides_;
   std::size_t fixedBytes_ = 0;  // the board's tables, and the patterns' when they are not used
   bool statesRanOut_ = false;
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
@@ -235,12 +242,12 @@ bool TSearch::Dominated(uint32_t index, const std::vector<uint16_t>& current) {
 
 std::size_t TSearch::MemoryBytes() const {
   return fixedBytes_ + (usePatterns_ ? patterns_.MemoryBytes() : 0) +
-         (usePenalties_ ? penalties_.MemoryBytes() : 0) + store_.MemoryBytes() +
-         parent_.capacity() * 4 + moves_.capacity() * 4 + pushes_.capacity() * 4 +
-         bound_.capacity() * 2 + closed_.capacity() + heap_.capacity() * sizeof(TQueueEntry) +
-         features_.MemoryBytes() + advised_.MemoryBytes() + weight_.capacity() * 2 +
-         rooms_.MemoryBytes() + regionStamp_.capacity() * 4 + probe_.capacity() * 2 +
-         regionQueue_.capacity() * 2 +
+         (usePenalties_ ? penalties_.MemoryBytes() : 0) + sides_.MemoryBytes() +
+         store_.MemoryBytes() + parent_.capacity() * 4 + moves_.capacity() * 4 +
+         pushes_.capacity() * 4 + bound_.capacity() * 2 + closed_.capacity() +
+         heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() + advised_.MemoryBytes() +
+         weight_.capacity() * 2 + rooms_.MemoryBytes() + regionStamp_.capacity() * 4 +
+         probe_.capacity() * 2 + regionQueue_.capacity() * 2 +
          // The per-cell tables of the corral finder and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 64;
 }
@@ -280,7 +287,7 @@ bool TSearch::AssignParent(const uint16_t* boxes) {
   costs_.resize(n * n);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t t = 0; t < n; ++t) {
-      const uint16_t d = board_.PushDistance[t][boxes[i]];
+      const uint16_t d = (*distance_)[t][boxes[i]];
       costs_[i * n + t] = d == Unreachable ? TAssignment::Impossible : d;
     }
   }
@@ -299,7 +306,7 @@ uint32_t TSearch::ChildBound(int j, TCell to) {
   rowCost_.resize(static_cast<std::size_t>(boxCount_));
   bool any = false;
   for (int t = 0; t < boxCount_; ++t) {
-    const uint16_t d = board_.PushDistance[t][to];
+    const uint16_t d = (*distance_)[t][to];
     rowCost_[t] = d == Unreachable ? TAssignment::Impossible : d;
     any = any || d != Unreachable;
   }
@@ -334,7 +341,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     closed_.push_back(bound == Unreachable);
     if (bound == Unreachable) return;
   } else {
-    if (usePenalties_) {
+    if (usePenalties_ || distance_ != &board_.PushDistance) {
       // The bound a position was first given stays its own: the waiting list's keys use it.
       bound = bound_[i];
       if (bound == Unreachable) return;
@@ -520,8 +527,20 @@ TSolveResult TSearch::Run() {
   if (!optimal) start = smallest;
   for (TCell box : board_.Boxes) occupied_[box] = 0;
   state.push_back(start);
+  if (useSides_ && boxCount_ <= TBoard::MaxMatchedBoxes) {
+    // Only where the matching is made: beyond, the bound sums the board's nearest targets.
+    const std::size_t used = MemoryBytes();
+    const TClock::time_point deadline =
+        limits_.Seconds > 0 ? started_ + std::chrono::duration_cast<TClock::duration>(
+                                             std::chrono::duration<double>(limits_.Seconds))
+                            : TClock::time_point::max();
+    if (used < limits_.MemoryBytes && sides_.Build(board_, limits_.MemoryBytes - used, deadline)) {
+      distance_ = &sides_.Distance();
+    }
+  }
+  const bool sides = distance_ != &board_.PushDistance;
   Consider(UINT32_MAX, state.data(), 0, 0, 1,
-           !optimal && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX);
+           (!optimal || sides) && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
   if (heap_.empty() && features_.Waiting() == 0 && advised_.Waiting() == 0) {
     return finish(TSolveStatus::noSolution, "no box arrangement can be solved");

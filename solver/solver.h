@@ -60,6 +60,11 @@ struct TOptimalTechniques {
   // Off unless asked for: on Microban it saved a few hundredths of the states and cost a third
   // more time, most of it in the matching of the other boxes.
   bool Penalties = false;
+  // Push distances that count where the pusher can walk round a lone box (see sidedistances.h):
+  // larger, and so a stronger matching, wherever boxes go through passages one cell wide. The
+  // bound is not always consistent with them, so a position expanded already is taken up again
+  // when a cheaper way to it turns up.
+  bool SideDistances = true;
 };
 
 struct TSolveLimits {

@@ -649,6 +649,7 @@ TSolveLimits SolverLimits(uint64_t states) {
   limits.Optimal.Dominance = false;
   limits.Optimal.CorralDeadlocks = false;
   limits.Optimal.Penalties = false;
+  limits.Optimal.SideDistances = false;
   return limits;
 }
 

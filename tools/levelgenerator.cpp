@@ -403,6 +403,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   limits.Optimal.Dominance = false;
   limits.Optimal.CorralDeadlocks = false;
   limits.Optimal.Penalties = false;
+  limits.Optimal.SideDistances = false;
   const TSolveResult proof = SolveLevel(out.Level, TSolveMode::optimal, limits);
   out.ProofStates = proof.States;
   out.ProofSeconds = proof.Seconds;

@@ -254,6 +254,7 @@ int PrintLevelStats(const TStatsOptions& options) {
       limits.Optimal.Dominance = false;
       limits.Optimal.CorralDeadlocks = false;
       limits.Optimal.Penalties = false;
+      limits.Optimal.SideDistances = false;
       const TSolveResult result = SolveLevel(level, TSolveMode::optimal, limits);
       solverStates = Known(double(result.States), result.Status == TSolveStatus::limitReached);
       if (result.Status == TSolveStatus::solved) {

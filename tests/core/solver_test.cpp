@@ -118,6 +118,7 @@ std::vector<std::pair<std::string, TOptimalTechniques>> OptimalTechniqueSets() {
   none.Dominance = false;
   none.CorralDeadlocks = false;
   none.Penalties = false;
+  none.SideDistances = false;
   std::vector<std::pair<std::string, TOptimalTechniques>> sets{{"none", none}};
   TOptimalTechniques one = none;
   one.Patterns = true;
@@ -131,6 +132,9 @@ std::vector<std::pair<std::string, TOptimalTechniques>> OptimalTechniqueSets() {
   one = none;
   one.Penalties = true;
   sets.emplace_back("penalties", one);
+  one = none;
+  one.SideDistances = true;
+  sets.emplace_back("side distances", one);
   TOptimalTechniques all;
   all.Patterns = true;
   all.Penalties = true;
