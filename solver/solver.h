@@ -51,8 +51,10 @@ struct TOptimalTechniques {
   bool Dominance = true;
   // A position is dropped when a corral that still needs work is fenced in by boxes none of which
   // can ever be pushed: it has no solution. (Only the fast search restricts the pushes to those
-  // into a corral: that keeps the pushes as few, but not the walking.)
-  bool CorralDeadlocks = true;
+  // into a corral: that keeps the pushes as few, but not the walking.) Off unless asked for: with
+  // the patterns and the side distances on, it left out a hundredth of Microban's states and
+  // cost a tenth more time.
+  bool CorralDeadlocks = false;
   // The bound raised by the few boxes around each push, searched alone (see penalties.h), and
   // never by more than one below the parent's. Such a bound is no longer the same for every way
   // to a position, so a position expanded already is taken up again when a cheaper way to it

@@ -103,6 +103,7 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
     TSolveLimits patternLimits = optimalLimits;
     patternLimits.Optimal = TOptimalTechniques{};
     patternLimits.Optimal.Patterns = true;
+    patternLimits.Optimal.CorralDeadlocks = true;
     patternLimits.Optimal.Penalties = true;
     const TSolveResult optimal = SolveLevel(level, TSolveMode::optimal, patternLimits);
     ASSERT_EQ(plain.Status, optimal.Status) << Shown(rows);

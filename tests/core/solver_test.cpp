@@ -137,6 +137,7 @@ std::vector<std::pair<std::string, TOptimalTechniques>> OptimalTechniqueSets() {
   sets.emplace_back("side distances", one);
   TOptimalTechniques all;
   all.Patterns = true;
+  all.CorralDeadlocks = true;
   all.Penalties = true;
   sets.emplace_back("all", all);
   return sets;
