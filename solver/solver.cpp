@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <new>
 
 #include "solver/assignment.h"
+#include "solver/backward.h"
 #include "solver/board.h"
 #include "solver/corrals.h"
 #include "solver/deadpatterns.h"
@@ -50,6 +52,9 @@ class TSearch {
     useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
     useTunnels_ = macros && mode == TSolveMode::fast && limits.Fast.Tunnels;
     useAdvised_ = mode == TSolveMode::fast && limits.Fast.Advised;
+    if (macros && mode == TSolveMode::fast && limits.Fast.Backward) {
+      back_ = std::make_unique<TBackwardSearch>(board);
+    }
     useCorrals_ = mode == TSolveMode::fast && limits.Fast.Corrals;
     // A dead position has no solution, so leaving it out keeps the optimal search's proof.
     usePatterns_ = mode == TSolveMode::fast ? limits.Fast.Patterns : limits.Optimal.Patterns;
@@ -91,9 +96,17 @@ class TSearch {
   bool PatternDeadlock(TCell to, TCell pusher) {
     return patterns_.Dead(occupied_, to, pusher, 2 * uint64_t{store_.Size()} + 20'000);
   }
-  // knownBound, when given, is the child's lower bound worked out already.
+  // What a child is weighed by, worked out only for a position that is new or reached more
+  // cheaply: most children are positions stored already, and the matching and the floods are
+  // most of a search's time.
+  struct TWeighing {
+    int Box = -1;                 // the box whose matching row changes, when the parent's is kept
+    TCell To = NoCell;            // where that box went
+    uint32_t Bound = UINT32_MAX;  // the bound, when it is worked out already
+    bool Regions = false;         // whether to count the free floor's areas in occupied_
+  };
   void Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
-                int regions = 1, uint32_t knownBound = UINT32_MAX);
+                const TWeighing& weighing);
   // The fast search's lower bounds: the parent's assignment solved once, each child's by moving
   // one box in it. Answers false when there are too many boxes for it to pay.
   bool AssignParent(const uint16_t* boxes);
@@ -106,7 +119,12 @@ class TSearch {
   // Sets stop_ to the time or memory limit that has run out, if one has. The clock is read every
   // few calls: a state of a level with a thousand boxes costs milliseconds.
   bool LimitReached();
-  bool Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const;
+  // Plays the positions of chain in turn, each one push or one macro from the one before.
+  bool Reconstruct(const std::vector<const uint16_t*>& chain, std::string& solution,
+                   int32_t& pushes) const;
+  // The positions from the start to the stored state index.
+  std::vector<const uint16_t*> FromStart(uint32_t index) const;
+  uint64_t StatesStored() const { return store_.Size() + (back_ ? back_->Size() : 0u); }
   // Areas the free floor falls into, the pusher's among them; childReach_ holds its flood.
   int Regions(const std::vector<uint8_t>& occupied);
   // Makes the child in which the box pushed from box onto to goes on to the next target of its
@@ -170,7 +188,13 @@ class TSearch {
   // the features; it gives one position in every AdvisedTurn.
   TFeatureQueue advised_;
   static constexpr uint32_t AdvisedTurn = 4;
-  uint32_t turn_ = 0;
+  // Fast search: the search back from the solved positions, which gives one expansion in every
+  // BackTurn. Measured at 300,000 positions a level, one in eight won two XSokoban and three
+  // Sasquatch I levels and lost none; one in four won as many but lost two XSokoban levels that
+  // the forward search needs most of its positions for.
+  std::unique_ptr<TBackwardSearch> back_;
+  static constexpr uint32_t BackTurn = 8;
+  uint32_t turn_ = 0, backTurn_ = 0;
   std::vector<uint16_t> weight_;  // per state, for advised_
   int parentPacked_ = 0, parentRegions_ = 1;
   std::vector<uint32_t> regionStamp_;
@@ -230,7 +254,7 @@ bool TSearch::Dominated(uint32_t index, const std::vector<uint16_t>& current) {
       if (board_.IsDead[from] || board_.Next[from][d ^ 2] == NoCell) continue;
       probe_[boxCount_] = from;
       const uint32_t other = store_.Find(probe_.data());
-      if (other == TStateStore::NotStored) continue;
+      if (other == UINT32_MAX) continue;
       if (pushes_[other] < pushes ||
           (pushes_[other] == pushes && moves_[other] + reach_.Distance(from) <= moves)) {
         return true;
@@ -249,7 +273,7 @@ std::size_t TSearch::MemoryBytes() const {
          weight_.capacity() * 2 + rooms_.MemoryBytes() + regionStamp_.capacity() * 4 +
          probe_.capacity() * 2 + regionQueue_.capacity() * 2 +
          // The per-cell tables of the corral finder and the macro paths.
-         static_cast<std::size_t>(board_.CellCount) * 64;
+         static_cast<std::size_t>(board_.CellCount) * 64 + (back_ ? back_->MemoryBytes() : 0);
 }
 
 namespace {
@@ -263,7 +287,8 @@ std::size_t GrowthBytes(const std::vector<T>& table) {
 std::size_t TSearch::PeakBytes() const {
   return MemoryBytes() + store_.NextGrowthBytes() + GrowthBytes(parent_) + GrowthBytes(moves_) +
          GrowthBytes(pushes_) + GrowthBytes(bound_) + GrowthBytes(closed_) + GrowthBytes(heap_) +
-         features_.GrowthBytes() + advised_.GrowthBytes() + GrowthBytes(weight_);
+         features_.GrowthBytes() + advised_.GrowthBytes() + GrowthBytes(weight_) +
+         (back_ ? back_->GrowthBytes() : 0);
 }
 
 bool TSearch::LimitReached() {
@@ -275,7 +300,7 @@ bool TSearch::LimitReached() {
     if (limits_.Seconds > 0 && seconds > limits_.Seconds) stop_ = "time limit reached";
     if (limits_.Progress && now - reported_ > std::chrono::milliseconds(250)) {
       reported_ = now;
-      limits_.Progress({seconds, store_.Size(), bestBound_ == UINT32_MAX ? 0 : bestBound_});
+      limits_.Progress({seconds, StatesStored(), bestBound_ == UINT32_MAX ? 0 : bestBound_});
     }
   }
   return !stop_.empty();
@@ -315,16 +340,19 @@ uint32_t TSearch::ChildBound(int j, TCell to) {
 }
 
 void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
-                       int regions, uint32_t knownBound) {
+                       const TWeighing& weighing) {
   if (LimitReached()) return;
-  uint32_t bound = knownBound != UINT32_MAX ? knownBound : board_.LowerBound(child, boxCount_);
-  if (bound == Unreachable) return;
-  // A capped bound is still a consistent lower bound.
-  bound = std::min<uint32_t>(bound, Unreachable - 1);
-  bestBound_ = std::min(bestBound_, bound);
-  const TStateStore::TFound found = store_.Insert(child);
-  const uint32_t i = found.Index;
-  if (found.Added) {
+  uint32_t i = store_.Find(child);
+  const bool added = i == UINT32_MAX;
+  uint32_t bound = 0;
+  if (added) {
+    bound = weighing.Bound;
+    if (bound == UINT32_MAX && weighing.Box >= 0) bound = ChildBound(weighing.Box, weighing.To);
+    if (bound == UINT32_MAX) bound = board_.LowerBound(child, boxCount_);
+    if (bound == Unreachable) return;
+    // A capped bound is still a consistent lower bound.
+    bound = std::min<uint32_t>(bound, Unreachable - 1);
+    bestBound_ = std::min(bestBound_, bound);
     if (usePenalties_ && parent != UINT32_MAX) {
       // Never more than one below the parent's: its bound holds for the child less the push.
       if (bound_[parent] > 0) bound = std::max<uint32_t>(bound, bound_[parent] - 1u);
@@ -334,6 +362,11 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
       bound = raised == Unreachable ? Unreachable
                                     : std::min(std::max(bound, raised), uint32_t{Unreachable} - 1);
     }
+    i = store_.Insert(child).Index;
+    if (back_ && !back_->Met()) {
+      const uint32_t there = back_->Find(child);
+      if (there != UINT32_MAX) back_->Meet(i, there);
+    }
     parent_.push_back(parent);
     moves_.push_back(moves);
     pushes_.push_back(pushes);
@@ -342,10 +375,10 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     if (bound == Unreachable) return;
   } else {
     if (usePenalties_ || distance_ != &board_.PushDistance) {
-      // The bound a position was first given stays its own: the waiting list's keys use it.
-      bound = bound_[i];
-      if (bound == Unreachable) return;
-      // With that bound a position expanded already may have been reached too dearly.
+      // A dead position stays dead. With a bound not consistent, one expanded already may have
+      // been reached too dearly: it is taken up again, under the bound it was first given,
+      // which the waiting list's keys use.
+      if (bound_[i] == Unreachable) return;
       if (closed_[i] && (pushes < pushes_[i] || (pushes == pushes_[i] && moves < moves_[i]))) {
         closed_[i] = 0;
       }
@@ -358,6 +391,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     parent_[i] = parent;
     moves_[i] = moves;
     pushes_[i] = pushes;
+    bound = bound_[i];
   }
   if (mode_ == TSolveMode::optimal) {
     heap_.push_back({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
@@ -367,10 +401,11 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
   // pushes so far, which measured better on real levels than the bound alone or the sum.
   const int packed = rooms_.Packed(child, boxCount_);
+  const int regions = weighing.Regions ? Regions(occupied_) : 1;
   features_.Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
                  static_cast<uint32_t>(packed), regions);
   // A state taken up again keeps its place in the second order.
-  if (!useAdvised_ || !found.Added) return;
+  if (!useAdvised_ || !added) return;
   // As FESS weighs its moves: a push that fills a target in order or closes an area of free
   // floor costs nothing, any other costs one. This order finds the ways that make steady
   // progress on the features even where the bound leads astray.
@@ -427,8 +462,8 @@ bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
   MoveBoxSorted(child.data(), boxCount_, j, goal);
   child[boxCount_] = childReach_.Flood(board_, occupied_, macroPath_.back().From);
   const uint32_t pushes = static_cast<uint32_t>(macroPath_.size());
-  Consider(index, child.data(), pushes_[index] + pushes, moves_[index] + pushes, Regions(occupied_),
-           assigned ? ChildBound(j, goal) : UINT32_MAX);
+  Consider(index, child.data(), pushes_[index] + pushes, moves_[index] + pushes,
+           {assigned ? j : -1, goal, UINT32_MAX, true});
   occupied_[goal] = 0;
   occupied_[box] = 1;
   return true;
@@ -452,10 +487,15 @@ TCell TSearch::TunnelEnd(TCell box, TCell to, int d, uint32_t& pushes) const {
   return to;
 }
 
-bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes) const {
-  std::vector<uint32_t> chain;
-  for (uint32_t i = goal; i != UINT32_MAX; i = parent_[i]) chain.push_back(i);
+std::vector<const uint16_t*> TSearch::FromStart(uint32_t index) const {
+  std::vector<const uint16_t*> chain;
+  for (uint32_t i = index; i != UINT32_MAX; i = parent_[i]) chain.push_back(store_.State(i));
   std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
+bool TSearch::Reconstruct(const std::vector<const uint16_t*>& chain, std::string& solution,
+                          int32_t& pushes) const {
   std::vector<uint8_t> occupied(board_.CellCount, 0);
   for (TCell box : board_.Boxes) occupied[box] = 1;
   TCell pusher = board_.Pusher;
@@ -464,8 +504,8 @@ bool TSearch::Reconstruct(uint32_t goal, std::string& solution, int32_t& pushes)
   solution.clear();
   pushes = 0;
   for (std::size_t k = 1; k < chain.size(); ++k) {
-    const uint16_t* before = store_.State(chain[k - 1]);
-    const uint16_t* after = store_.State(chain[k]);
+    const uint16_t* before = chain[k - 1];
+    const uint16_t* after = chain[k];
     // The one box that left and the one cell it came to.
     const TBoxMove move = MovedBox(board_, before, after, boxCount_);
     if (move.From == NoCell) return false;
@@ -504,7 +544,7 @@ TSolveResult TSearch::Run() {
   auto finish = [&](TSolveStatus status, std::string reason) {
     result.Status = status;
     result.Reason = std::move(reason);
-    result.States = store_.Size();
+    result.States = StatesStored();
     result.Seconds = std::chrono::duration<double>(TClock::now() - started_).count();
     return result;
   };
@@ -539,8 +579,11 @@ TSolveResult TSearch::Run() {
     }
   }
   const bool sides = distance_ != &board_.PushDistance;
-  Consider(UINT32_MAX, state.data(), 0, 0, 1,
-           (!optimal || sides) && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX);
+  Consider(UINT32_MAX, state.data(), 0, 0,
+           {-1, NoCell,
+            (!optimal || sides) && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX,
+            false});
+  if (back_) back_->Start(store_);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
   if (heap_.empty() && features_.Waiting() == 0 && advised_.Waiting() == 0) {
     return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
@@ -552,10 +595,22 @@ TSolveResult TSearch::Run() {
     // report "no solution" for a space it has not searched.
     if (LimitReached()) return finish(TSolveStatus::limitReached, stop_);
     // Counted between expansions, as the generator's proofs have always counted it.
-    if (limits_.MaxStates > 0 && store_.Size() > limits_.MaxStates) {
+    if (limits_.MaxStates > 0 && StatesStored() > limits_.MaxStates) {
       statesRanOut_ = true;
       return finish(TSolveStatus::limitReached, "state limit reached");
     }
+    if (back_ && back_->Met()) {
+      // The way to the meeting position, then the pulls that led back to it, played as pushes.
+      std::vector<const uint16_t*> chain = FromStart(back_->MetForward());
+      const std::vector<const uint16_t*> rest = back_->ToGoal(back_->MetBackward());
+      chain.insert(chain.end(), rest.begin() + 1, rest.end());
+      if (!Reconstruct(chain, result.Solution, result.Pushes)) {
+        return finish(TSolveStatus::unsupported, "the found solution could not be replayed");
+      }
+      result.Moves = static_cast<int32_t>(result.Solution.size());
+      return finish(TSolveStatus::solved, "");
+    }
+    if (back_ && ++backTurn_ % BackTurn == 0 && back_->Step(store_)) continue;
     TQueueEntry entry;
     if (!heap_.empty()) {
       std::pop_heap(heap_.begin(), heap_.end(), LaterEntry{});
@@ -576,7 +631,7 @@ TSolveResult TSearch::Run() {
     // Copy out: adding children may move the stored states.
     std::copy_n(store_.State(index), boxCount_ + 1, current.begin());
     if (board_.AllOnTargets(current.data(), boxCount_)) {
-      if (!Reconstruct(index, result.Solution, result.Pushes)) {
+      if (!Reconstruct(FromStart(index), result.Solution, result.Pushes)) {
         return finish(TSolveStatus::unsupported, "the found solution could not be replayed");
       }
       result.Moves = static_cast<int32_t>(result.Solution.size());
@@ -637,26 +692,10 @@ TSolveResult TSearch::Run() {
           MoveBoxSorted(child.data(), boxCount_, j, pushedTo);
           child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, pusherAt);
           pushedTo_ = pushedTo;
-          const uint32_t pushes = pushes_[index] + 1u + further;
-          const uint32_t moves = moves_[index] + reach_.Distance(behind) + 1u + further;
-          // Most of the optimal search's children are stored already: such a one matters only
-          // when reached more cheaply, and its bound is known. Leaving the others out changes no
-          // state, only saves working out their bounds.
-          bool cheaper = true;
-          uint32_t known = UINT32_MAX;
-          if (optimal) {
-            const uint32_t stored = store_.Find(child.data());
-            if (stored != TStateStore::NotStored) {
-              cheaper =
-                  pushes < pushes_[stored] || (pushes == pushes_[stored] && moves < moves_[stored]);
-              known = bound_[stored];
-            }
-          }
-          if (cheaper && (!usePatterns_ || !PatternDeadlock(pushedTo, child[boxCount_]))) {
-            Consider(index, child.data(), pushes, moves, optimal ? 1 : Regions(occupied_),
-                     known != UINT32_MAX ? known
-                     : assigned          ? ChildBound(j, pushedTo)
-                                         : UINT32_MAX);
+          if (!usePatterns_ || !PatternDeadlock(pushedTo, child[boxCount_])) {
+            Consider(index, child.data(), pushes_[index] + 1u + further,
+                     moves_[index] + reach_.Distance(behind) + 1u + further,
+                     {assigned ? j : -1, pushedTo, UINT32_MAX, !optimal});
           }
         }
         occupied_[pushedTo] = 0;

@@ -34,6 +34,9 @@ struct TFastTechniques {
   // the way made no progress on the features.
   bool Advised = true;
   bool Patterns = true;  // deadlocks of a few boxes, found by searching them alone
+  // A second search, back from the solved positions by pulls, taking turns with the first
+  // until the two meet.
+  bool Backward = true;
   // States of a first run without the goal macros; 0 for none.
   uint64_t Sprint = 50'000;
 };

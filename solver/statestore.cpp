@@ -65,7 +65,7 @@ uint32_t TStateStore::Find(const uint16_t* state) const {
     const uint32_t index = static_cast<uint32_t>(slots_[slot]) - 1;
     if (std::memcmp(State(index), state, bytes) == 0) return index;
   }
-  return NotStored;
+  return UINT32_MAX;
 }
 
 std::size_t TStateStore::MemoryBytes() const {

@@ -22,8 +22,7 @@ class TStateStore {
     bool Added;
   };
   TFound Insert(const uint16_t* state);
-  // The number of the state, or NotStored when it was never added.
-  static constexpr uint32_t NotStored = UINT32_MAX;
+  // The state's number, or UINT32_MAX when it was never added.
   uint32_t Find(const uint16_t* state) const;
   const uint16_t* State(uint32_t index) const {
     return words_.data() + static_cast<std::size_t>(index) * stride_;

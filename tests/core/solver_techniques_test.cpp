@@ -21,7 +21,7 @@ namespace {
 // The first plain run is left out unless asked for: it would solve these small levels before
 // any technique came into play.
 TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_t sprint = 0,
-                    bool tunnels = false, bool advised = false) {
+                    bool tunnels = false, bool advised = false, bool backward = false) {
   TSolveLimits limits;
   limits.Seconds = 20;
   limits.Fast.Corrals = corrals;
@@ -30,6 +30,7 @@ TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_
   limits.Fast.Sprint = sprint;
   limits.Fast.Tunnels = tunnels;
   limits.Fast.Advised = advised;
+  limits.Fast.Backward = backward;
   return limits;
 }
 
@@ -117,7 +118,7 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
     // Every technique, with and without a first plain run that ends after a few states.
     for (const uint64_t sprint : {uint64_t{0}, uint64_t{40}}) {
       const TSolveResult fast =
-          SolveLevel(level, TSolveMode::fast, Limits(true, true, true, sprint, true, true));
+          SolveLevel(level, TSolveMode::fast, Limits(true, true, true, sprint, true, true, true));
       if (optimal.Status == TSolveStatus::solved) {
         ASSERT_EQ(fast.Status, TSolveStatus::solved) << Shown(rows) << fast.Reason;
         EXPECT_EQ(WinFault(rows, fast.Solution), "") << Shown(rows) << fast.Solution;
@@ -154,50 +155,53 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
 
 // Each technique on a level where it decides: the fast search still wins the level, and
 // stores fewer positions with the technique than without it.
-TEST(SolverTechniques, CorralsGoalRoomsPatternsAndTunnelsEachCutTheSearch) {
+TEST(SolverTechniques, CorralsGoalRoomsPatternsTunnelsAndTheSearchBackEachCutTheSearch) {
+  using TTechnique = bool TFastTechniques::*;
   struct Case {
     const char* what;
     Lines rows;
-    bool corrals, goalRooms, patterns, tunnels;
+    TTechnique technique;
+    // The others switched on beside it; none unless said.
+    std::vector<TTechnique> with = {};
   };
   const Case cases[] = {
       // The boxes fence in floor that the pusher can only enter by pushing them into it.
       {"corral",
        {"  #####", "###   #", "#.@$  #", "### $.#", "#.##$ #", "# # . ##", "#$ *$$.#", "#   .  #",
         "########"},
-       true,
-       false,
-       false,
-       false},
+       &TFastTechniques::Corrals},
       // Three targets close together, to be filled from the far end.
       {"goal room",
        {"   ####", "####  #", "#   $ #", "#  .$@#", "##.#$ #", " #.   #", " ######"},
-       false,
-       true,
-       false,
-       false},
+       &TFastTechniques::GoalRooms},
       // Boxes that meet against the inner wall lock each other in ways no fixed rule knows.
       {"pattern deadlock",
        {"########", "## $ . #", "#  #.$ #", "#  $ @##", "#  $.  #", "#   .  #", "########"},
-       false,
-       false,
-       true,
-       false},
+       &TFastTechniques::Patterns},
       // Boxes go down a long tunnel one after the other; each push on stops at a target in it,
       // and none goes on into the dead end beyond.
       {"tunnel",
        {"################", "#     ##########", "#@$ $       .. #", "#     ##########",
         "################"},
-       false,
-       false,
-       false,
-       true},
+       &TFastTechniques::Tunnels},
+      // Taken apart from the targets, the store room empties in a few pulls; filled from the
+      // start, the boxes outside have many ways to go wrong first. The two searches meet long
+      // before the forward one alone gets there.
+      {"search back",
+       {"#######", "#     ####", "# #    @.#", "#  #$ ...#", "# $$ #  .#", "## # #   #",
+        " #   $ $ #", " ##  #####", "  #  #", "  ####"},
+       &TFastTechniques::Backward,
+       {&TFastTechniques::Corrals, &TFastTechniques::GoalRooms, &TFastTechniques::Tunnels,
+        &TFastTechniques::Advised}},
   };
   for (const Case& c : cases) {
-    const TSolveResult with = SolveLevel(MakeLevel(c.rows), TSolveMode::fast,
-                                         Limits(c.corrals, c.goalRooms, c.patterns, 0, c.tunnels));
-    const TSolveResult without =
-        SolveLevel(MakeLevel(c.rows), TSolveMode::fast, Limits(false, false));
+    TSolveLimits withLimits = Limits(false, false);
+    for (const TTechnique other : c.with) withLimits.Fast.*other = true;
+    TSolveLimits withoutLimits = withLimits;
+    withLimits.Fast.*c.technique = true;
+    withoutLimits.Fast.*c.technique = false;
+    const TSolveResult with = SolveLevel(MakeLevel(c.rows), TSolveMode::fast, withLimits);
+    const TSolveResult without = SolveLevel(MakeLevel(c.rows), TSolveMode::fast, withoutLimits);
     ASSERT_EQ(with.Status, TSolveStatus::solved) << c.what << " " << with.Reason;
     ASSERT_EQ(without.Status, TSolveStatus::solved) << c.what;
     EXPECT_EQ(WinFault(c.rows, with.Solution), "") << c.what;
