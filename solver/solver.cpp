@@ -27,7 +27,7 @@ constexpr int MaxAssignedBoxes = 128;
 
 // Later as a type, so that the heap's comparisons are made inline rather than through a pointer:
 // the optimal search spends a tenth of its time in them.
-struct LaterEntry {
+struct TLater {
   bool operator()(const TQueueEntry& a, const TQueueEntry& b) const { return Later(a, b); }
 };
 
@@ -395,7 +395,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   }
   if (mode_ == TSolveMode::optimal) {
     heap_.push_back({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
-    std::push_heap(heap_.begin(), heap_.end(), LaterEntry{});
+    std::push_heap(heap_.begin(), heap_.end(), TLater{});
     return;
   }
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
@@ -613,7 +613,7 @@ TSolveResult TSearch::Run() {
     if (back_ && ++backTurn_ % BackTurn == 0 && back_->Step(store_)) continue;
     TQueueEntry entry;
     if (!heap_.empty()) {
-      std::pop_heap(heap_.begin(), heap_.end(), LaterEntry{});
+      std::pop_heap(heap_.begin(), heap_.end(), TLater{});
       entry = heap_.back();
       heap_.pop_back();
     } else if (advised_.Waiting() > 0 && ++turn_ % AdvisedTurn == 0) {
