@@ -29,12 +29,11 @@ TDeadPatterns::TDeadPatterns(const TBoard& board)
       byCell_(board.CellCount) {}
 
 std::size_t TDeadPatterns::MemoryBytes() const {
+  // The patterns and the lists by cell are summed as they are learnt: this is asked for every
+  // position a search makes.
   std::size_t bytes = alone_.capacity() + byCell_.capacity() * sizeof(byCell_[0]) +
-                      patterns_.capacity() * sizeof(TPattern) + cluster_.capacity() * 2;
-  for (const TPattern& pattern : patterns_) {
-    bytes += pattern.Boxes.capacity() * 2 + pattern.Region.capacity() * 8;
-  }
-  for (const std::vector<uint32_t>& list : byCell_) bytes += list.capacity() * 4;
+                      patterns_.capacity() * sizeof(TPattern) + cluster_.capacity() * 2 +
+                      learntBytes_;
   // A set node holds its key and a pointer, and the set a bucket pointer for each.
   bytes += known_.size() * 16 + known_.bucket_count() * 8;
   return bytes;
@@ -116,8 +115,13 @@ void TDeadPatterns::Learn(std::vector<TCell> boxes, TCell pusher) {
   Area(boxes, pusher);
   for (TCell cell : areaReach_.Cells()) pattern.Region[cell >> 6] |= uint64_t{1} << (cell & 63);
   const uint32_t number = static_cast<uint32_t>(patterns_.size());
-  for (TCell box : boxes) byCell_[box].push_back(number);
+  for (TCell box : boxes) {
+    learntBytes_ -= byCell_[box].capacity() * 4;
+    byCell_[box].push_back(number);
+    learntBytes_ += byCell_[box].capacity() * 4;
+  }
   pattern.Boxes = std::move(boxes);
+  learntBytes_ += pattern.Boxes.capacity() * 2 + pattern.Region.capacity() * 8;
   patterns_.push_back(std::move(pattern));
 }
 

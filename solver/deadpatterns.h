@@ -51,4 +51,5 @@ class TDeadPatterns {
   std::vector<std::vector<uint32_t>> byCell_;  // the patterns holding a box on each cell
   std::unordered_set<uint64_t> known_;         // clusters searched already with the pusher's area
   uint64_t searched_ = 0;
+  std::size_t learntBytes_ = 0;  // the patterns' own tables and the lists by cell
 };

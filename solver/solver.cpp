@@ -14,14 +14,22 @@
 #include "solver/deadpatterns.h"
 #include "solver/featurequeue.h"
 #include "solver/goalrooms.h"
+#include "solver/penalties.h"
 #include "solver/replay.h"
 #include "solver/searchsteps.h"
+#include "solver/sidedistances.h"
 #include "solver/statestore.h"
 
 namespace {
 using TClock = std::chrono::steady_clock;
 // Beyond this many boxes even one augmenting step per child costs more than it guides.
 constexpr int MaxAssignedBoxes = 128;
+
+// Later as a type, so that the heap's comparisons are made inline rather than through a pointer:
+// the optimal search spends a tenth of its time in them.
+struct TLater {
+  bool operator()(const TQueueEntry& a, const TQueueEntry& b) const { return Later(a, b); }
+};
 
 class TSearch {
  public:
@@ -39,6 +47,7 @@ class TSearch {
         childReach_(board.CellCount),
         corrals_(board.CellCount),
         patterns_(board),
+        penalties_(board),
         occupied_(board.CellCount, 0) {
     useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
     useTunnels_ = macros && mode == TSolveMode::fast && limits.Fast.Tunnels;
@@ -49,6 +58,13 @@ class TSearch {
     useCorrals_ = mode == TSolveMode::fast && limits.Fast.Corrals;
     // A dead position has no solution, so leaving it out keeps the optimal search's proof.
     usePatterns_ = mode == TSolveMode::fast ? limits.Fast.Patterns : limits.Optimal.Patterns;
+    useDominance_ = mode == TSolveMode::optimal && limits.Optimal.Dominance;
+    useCorralDeadlocks_ = mode == TSolveMode::optimal && limits.Optimal.CorralDeadlocks;
+    usePenalties_ = mode == TSolveMode::optimal && limits.Optimal.Penalties;
+    useSides_ = mode == TSolveMode::optimal && limits.Optimal.SideDistances;
+    distance_ = &board.PushDistance;
+    // Summed once: the memory limit is checked for every child, and these tables never change.
+    fixedBytes_ = board.MemoryBytes() + (usePatterns_ ? 0 : patterns_.MemoryBytes());
   }
 
   TSolveResult Run();
@@ -68,6 +84,10 @@ class TSearch {
     return priority << 44 | second << 16 | (0xFFFF - pushes);
   }
 
+  // Optimal search: whether the stored position index, laid out in occupied_ with its pusher's
+  // area in reach_, need not be expanded, another position with the same boxes being at least as
+  // good a start.
+  bool Dominated(uint32_t index, const std::vector<uint16_t>& current);
   bool Frozen(TCell box, int axis, int& budget);
   bool FreezeDeadlock(TCell moved);
   // Learnt deadlock patterns, and new searches for them while those have made at most twice as
@@ -132,6 +152,8 @@ class TSearch {
   TReach reach_, childReach_;
   TCorralFinder corrals_;
   TDeadPatterns patterns_;
+  TPenalties penalties_;
+  TCell pushedTo_ = NoCell;  // optimal search: where the child's pushed box stands
   TAssignment assignment_;
   std::vector<int64_t> costs_, rowCost_;
   int64_t parentBound_ = 0;
@@ -140,12 +162,21 @@ class TSearch {
   bool useTunnels_ = false;
   bool useAdvised_ = false;
   bool usePatterns_ = false;
+  bool useDominance_ = false;
+  bool useCorralDeadlocks_ = false;
+  bool usePenalties_ = false;
+  bool useSides_ = false;  // asked for; the table may still not be built
+  // The push distances the matching takes: the board's, or sides_'s once built.
+  const std::vector<std::vector<uint16_t>>* distance_ = nullptr;
+  TSideDistances sides_;
+  std::size_t fixedBytes_ = 0;  // the board's tables, and the patterns' when they are not used
   bool statesRanOut_ = false;
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
   TGoalRooms rooms_;        // fast search: the filling order, always; the rooms, with useMacros_
   std::vector<TBoxPush> macroPath_;
   std::vector<uint8_t> occupied_;
   std::vector<uint8_t> onPath_;
+  std::vector<uint16_t> probe_;
   // Per stored state: how it was reached and how dear that was.
   std::vector<uint32_t> parent_, moves_;
   std::vector<uint32_t> pushes_;
@@ -203,12 +234,44 @@ bool TSearch::FreezeDeadlock(TCell moved) {
   return false;
 }
 
+bool TSearch::Dominated(uint32_t index, const std::vector<uint16_t>& current) {
+  // Why this keeps both the fewest pushes and then the fewest moves: from the other position the
+  // pusher walks to this one's cell, pushing nothing, and then does whatever this one would. That
+  // costs its pushes and its moves plus the walk, no more than this position's own; so some
+  // cheapest solution never passes through this one. The other is no worse by the search's key
+  // and, its pushes and moves being final or still to fall, is expanded first or pruned in turn
+  // by a third that is better still (the walks add up), never by this one: the pruning goes one
+  // way only.
+  // The other positions' pushers stand where a push left them: behind a box, on a cell the box
+  // came from, so a live one with floor behind it.
+  probe_.assign(current.begin(), current.end());
+  const TCell pusher = current[boxCount_];
+  const uint32_t pushes = pushes_[index], moves = moves_[index];
+  for (int j = 0; j < boxCount_; ++j) {
+    for (int d = 0; d < 4; ++d) {
+      const TCell from = board_.Next[current[j]][d ^ 2];
+      if (from == NoCell || from == pusher || occupied_[from] || !reach_.Reached(from)) continue;
+      if (board_.IsDead[from] || board_.Next[from][d ^ 2] == NoCell) continue;
+      probe_[boxCount_] = from;
+      const uint32_t other = store_.Find(probe_.data());
+      if (other == UINT32_MAX) continue;
+      if (pushes_[other] < pushes ||
+          (pushes_[other] == pushes && moves_[other] + reach_.Distance(from) <= moves)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 std::size_t TSearch::MemoryBytes() const {
-  return board_.MemoryBytes() + store_.MemoryBytes() + parent_.capacity() * 4 +
-         moves_.capacity() * 4 + pushes_.capacity() * 4 + bound_.capacity() * 2 +
-         closed_.capacity() + heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() +
-         advised_.MemoryBytes() + weight_.capacity() * 2 + rooms_.MemoryBytes() +
-         patterns_.MemoryBytes() + regionStamp_.capacity() * 4 + regionQueue_.capacity() * 2 +
+  return fixedBytes_ + (usePatterns_ ? patterns_.MemoryBytes() : 0) +
+         (usePenalties_ ? penalties_.MemoryBytes() : 0) + sides_.MemoryBytes() +
+         store_.MemoryBytes() + parent_.capacity() * 4 + moves_.capacity() * 4 +
+         pushes_.capacity() * 4 + bound_.capacity() * 2 + closed_.capacity() +
+         heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() + advised_.MemoryBytes() +
+         weight_.capacity() * 2 + rooms_.MemoryBytes() + regionStamp_.capacity() * 4 +
+         probe_.capacity() * 2 + regionQueue_.capacity() * 2 +
          // The per-cell tables of the corral finder and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 64 + (back_ ? back_->MemoryBytes() : 0);
 }
@@ -249,7 +312,7 @@ bool TSearch::AssignParent(const uint16_t* boxes) {
   costs_.resize(n * n);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t t = 0; t < n; ++t) {
-      const uint16_t d = board_.PushDistance[t][boxes[i]];
+      const uint16_t d = (*distance_)[t][boxes[i]];
       costs_[i * n + t] = d == Unreachable ? TAssignment::Impossible : d;
     }
   }
@@ -268,7 +331,7 @@ uint32_t TSearch::ChildBound(int j, TCell to) {
   rowCost_.resize(static_cast<std::size_t>(boxCount_));
   bool any = false;
   for (int t = 0; t < boxCount_; ++t) {
-    const uint16_t d = board_.PushDistance[t][to];
+    const uint16_t d = (*distance_)[t][to];
     rowCost_[t] = d == Unreachable ? TAssignment::Impossible : d;
     any = any || d != Unreachable;
   }
@@ -290,6 +353,15 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     // A capped bound is still a consistent lower bound.
     bound = std::min<uint32_t>(bound, Unreachable - 1);
     bestBound_ = std::min(bestBound_, bound);
+    if (usePenalties_ && parent != UINT32_MAX) {
+      // Never more than one below the parent's: its bound holds for the child less the push.
+      if (bound_[parent] > 0) bound = std::max<uint32_t>(bound, bound_[parent] - 1u);
+      const uint32_t raised = penalties_.Bound(occupied_, child, boxCount_, pushedTo_,
+                                               2 * uint64_t{store_.Size()} + 20'000);
+      // A dead position stays stored, never to be expanded, so that it is not searched again.
+      bound = raised == Unreachable ? Unreachable
+                                    : std::min(std::max(bound, raised), uint32_t{Unreachable} - 1);
+    }
     i = store_.Insert(child).Index;
     if (back_ && !back_->Met()) {
       const uint32_t there = back_->Find(child);
@@ -299,8 +371,18 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     moves_.push_back(moves);
     pushes_.push_back(pushes);
     bound_.push_back(static_cast<uint16_t>(bound));
-    closed_.push_back(0);
+    closed_.push_back(bound == Unreachable);
+    if (bound == Unreachable) return;
   } else {
+    if (usePenalties_ || distance_ != &board_.PushDistance) {
+      // A dead position stays dead. With a bound not consistent, one expanded already may have
+      // been reached too dearly: it is taken up again, under the bound it was first given,
+      // which the waiting list's keys use.
+      if (bound_[i] == Unreachable) return;
+      if (closed_[i] && (pushes < pushes_[i] || (pushes == pushes_[i] && moves < moves_[i]))) {
+        closed_[i] = 0;
+      }
+    }
     // A cheaper way to a state not expanded yet. The fast search takes it only for fewer
     // pushes: with two orders the one that wanders may find a state first by a long way.
     if (closed_[i]) return;
@@ -313,7 +395,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   }
   if (mode_ == TSolveMode::optimal) {
     heap_.push_back({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
-    std::push_heap(heap_.begin(), heap_.end(), Later);
+    std::push_heap(heap_.begin(), heap_.end(), TLater{});
     return;
   }
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
@@ -485,8 +567,21 @@ TSolveResult TSearch::Run() {
   if (!optimal) start = smallest;
   for (TCell box : board_.Boxes) occupied_[box] = 0;
   state.push_back(start);
+  if (useSides_ && boxCount_ <= TBoard::MaxMatchedBoxes) {
+    // Only where the matching is made: beyond, the bound sums the board's nearest targets.
+    const std::size_t used = MemoryBytes();
+    const TClock::time_point deadline =
+        limits_.Seconds > 0 ? started_ + std::chrono::duration_cast<TClock::duration>(
+                                             std::chrono::duration<double>(limits_.Seconds))
+                            : TClock::time_point::max();
+    if (used < limits_.MemoryBytes && sides_.Build(board_, limits_.MemoryBytes - used, deadline)) {
+      distance_ = &sides_.Distance();
+    }
+  }
+  const bool sides = distance_ != &board_.PushDistance;
   Consider(UINT32_MAX, state.data(), 0, 0,
-           {-1, NoCell, !optimal && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX,
+           {-1, NoCell,
+            (!optimal || sides) && AssignParent(state.data()) ? AsBound(parentBound_) : UINT32_MAX,
             false});
   if (back_) back_->Start(store_);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
@@ -519,7 +614,7 @@ TSolveResult TSearch::Run() {
     if (back_ && ++backTurn_ % BackTurn == 0 && back_->Step(store_)) continue;
     TQueueEntry entry;
     if (!heap_.empty()) {
-      std::pop_heap(heap_.begin(), heap_.end(), Later);
+      std::pop_heap(heap_.begin(), heap_.end(), TLater{});
       entry = heap_.back();
       heap_.pop_back();
     } else if (advised_.Waiting() > 0 && ++turn_ % AdvisedTurn == 0) {
@@ -550,10 +645,19 @@ TSolveResult TSearch::Run() {
     // Each box pushed in direction d by a pusher that can walk to the cell behind it.
     for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 1;
     reach_.Flood(board_, occupied_, current[boxCount_]);
+    if (useDominance_ && Dominated(index, current)) {
+      for (int j = 0; j < boxCount_; ++j) occupied_[current[j]] = 0;
+      continue;
+    }
     // The fast search tries only the pushes into a corral that must be opened first. The optimal
     // search does not: the pushes stay as few, but the walking may grow.
     TCorralFinder::TVerdict corral = TCorralFinder::TVerdict::none;
     if (useCorrals_) corral = corrals_.Find(board_, occupied_, reach_, current.data(), boxCount_);
+    // The optimal search takes only the deadlock: a dead position has no solution at all.
+    if (useCorralDeadlocks_ && corrals_.Find(board_, occupied_, reach_, current.data(),
+                                             boxCount_) == TCorralFinder::TVerdict::dead) {
+      corral = TCorralFinder::TVerdict::dead;
+    }
     // The optimal search takes the same matching, worked out the same cheaper way, only while
     // the board's bound is that matching too: its bounds, and so its states, stay what they were.
     const bool assigned = corral != TCorralFinder::TVerdict::dead &&
@@ -592,6 +696,7 @@ TSolveResult TSearch::Run() {
           std::copy(current.begin(), current.end(), child.begin());
           MoveBoxSorted(child.data(), boxCount_, j, pushedTo);
           child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, pusherAt);
+          pushedTo_ = pushedTo;
           if (!usePatterns_ || !PatternDeadlock(pushedTo, child[boxCount_])) {
             Consider(index, child.data(), pushes_[index] + 1u + further,
                      moves_[index] + reach_.Distance(behind) + 1u + further,

@@ -44,10 +44,32 @@ struct TFastTechniques {
 // The optimal search's prunings. Each keeps the fewest pushes; each changes how many states a
 // proof takes, which the level generator counts, so the generator keeps them off.
 struct TOptimalTechniques {
-  // Deadlocks of a few boxes, found by searching them alone. Off unless asked for: on Microban
-  // they saved a tenth of the states but solved no level more, and halved the states made per
-  // second on one.
-  bool Patterns = false;
+  // Deadlocks of a few boxes, found by searching them alone. On Microban's larger levels they
+  // save a fifth of the states for the same time in all, though some levels take longer.
+  bool Patterns = true;
+  // A position is not expanded when the same boxes stand where they do in another stored
+  // position whose pusher could walk over to this one's: reached there by fewer pushes, or by as
+  // many and moves that, with the walk, come to no more. Whatever follows from here follows from
+  // there as cheaply.
+  bool Dominance = true;
+  // A position is dropped when a corral that still needs work is fenced in by boxes none of which
+  // can ever be pushed: it has no solution. (Only the fast search restricts the pushes to those
+  // into a corral: that keeps the pushes as few, but not the walking.) Off unless asked for: with
+  // the patterns and the side distances on, it left out a hundredth of Microban's states and
+  // cost a tenth more time.
+  bool CorralDeadlocks = false;
+  // The bound raised by the few boxes around each push, searched alone (see penalties.h), and
+  // never by more than one below the parent's. Such a bound is no longer the same for every way
+  // to a position, so a position expanded already is taken up again when a cheaper way to it
+  // turns up, as A* needs to stay optimal with it.
+  // Off unless asked for: on Microban it saved a few hundredths of the states and cost a third
+  // more time, most of it in the matching of the other boxes.
+  bool Penalties = false;
+  // Push distances that count where the pusher can walk round a lone box (see sidedistances.h):
+  // larger, and so a stronger matching, wherever boxes go through passages one cell wide. The
+  // bound is not always consistent with them, so a position expanded already is taken up again
+  // when a cheaper way to it turns up.
+  bool SideDistances = true;
 };
 
 struct TSolveLimits {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "solver/board.h"
 #include "solver/packing.h"
 #include "solver/searchsteps.h"
+#include "solver/sidedistances.h"
 #include "solver/solver.h"
 #include "tests/support/levelbuilder.h"
 
@@ -87,14 +89,23 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
   TSolveLimits optimalLimits;
   optimalLimits.Seconds = 0;
   optimalLimits.MaxStates = 300'000;
+  optimalLimits.Optimal.Patterns = false;
+  optimalLimits.Optimal.Dominance = false;
+  optimalLimits.Optimal.CorralDeadlocks = false;
+  optimalLimits.Optimal.Penalties = false;
+  optimalLimits.Optimal.SideDistances = false;
   for (int n = 0; n < 1500; ++n) {
     const Lines rows = levels.Next();
     const TLevel level = MakeLevel(rows);
     const TSolveResult plain = SolveLevel(level, TSolveMode::optimal, optimalLimits);
     if (plain.Status == TSolveStatus::limitReached) continue;
-    // The deadlock patterns keep the optimal search's answer: as few pushes, then as few moves.
+    // The optimal search's prunings and its raised bound keep its answer: as few pushes, then as
+    // few moves, on levels larger than the ones checked against trying everything.
     TSolveLimits patternLimits = optimalLimits;
+    patternLimits.Optimal = TOptimalTechniques{};
     patternLimits.Optimal.Patterns = true;
+    patternLimits.Optimal.CorralDeadlocks = true;
+    patternLimits.Optimal.Penalties = true;
     const TSolveResult optimal = SolveLevel(level, TSolveMode::optimal, patternLimits);
     ASSERT_EQ(plain.Status, optimal.Status) << Shown(rows);
     EXPECT_EQ(plain.Pushes, optimal.Pushes) << Shown(rows);
@@ -235,4 +246,43 @@ TEST(SolverTechniques, FillingOrderAndBoxPathsOnSmallBoards) {
   std::vector<uint8_t> none(walled.CellCount, 0);
   EXPECT_FALSE(
       BoxPushPath(walled, none, CellAt(walled, 3, 1), walled.Pusher, CellAt(walled, 1, 1), path));
+}
+
+// The push distances that count the pusher's walk round the box are the fewest pushes of a lone
+// box from its best start of the pusher, as the box path search finds them one by one; never
+// fewer than the board's, and more wherever a passage one cell wide leaves the pusher behind.
+TEST(SolverTechniques, SideDistancesAreTheLoneBoxesFewestPushes) {
+  TSmallLevels levels(20261218);
+  int larger = 0;
+  std::vector<TBoxPush> path;
+  for (int n = 0; n < 40; ++n) {
+    const Lines rows = levels.Next();
+    const TBoard board(MakeLevel(rows));
+    ASSERT_TRUE(board.Problem.empty()) << Shown(rows);
+    TSideDistances sides;
+    ASSERT_TRUE(sides.Build(board, SIZE_MAX, std::chrono::steady_clock::time_point::max()));
+    std::vector<uint8_t> empty(board.CellCount, 0);
+    for (std::size_t t = 0; t < board.Targets.size(); ++t) {
+      for (int c = 0; c < board.CellCount; ++c) {
+        const TCell box = static_cast<TCell>(c);
+        std::size_t fewest = Unreachable;
+        for (int p = 0; p < board.CellCount; ++p) {
+          if (p == c ||
+              !BoxPushPath(board, empty, box, static_cast<TCell>(p), board.Targets[t], path)) {
+            continue;
+          }
+          fewest = std::min(fewest, path.size());
+        }
+        const uint16_t side = sides.Distance()[t][c];
+        ASSERT_EQ(side, fewest) << Shown(rows) << "cell " << c << " target " << t;
+        EXPECT_GE(side, board.PushDistance[t][c]) << Shown(rows);
+        larger += side > board.PushDistance[t][c];
+      }
+    }
+  }
+  EXPECT_GT(larger, 0);
+  // Beyond its cells it builds nothing, and the search keeps the board's table.
+  const TBoard corridor(MakeLevel({"#######", "#@ $ .#", "#######"}));
+  TSideDistances tooLarge;
+  EXPECT_FALSE(tooLarge.Build(corridor, 10, std::chrono::steady_clock::time_point::max()));
 }

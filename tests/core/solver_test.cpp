@@ -109,6 +109,39 @@ class TTinyLevels {
 };
 
 TLevel Level(const Lines& rows) { return MakeLevel(rows); }
+
+// The optimal search with none of its prunings, each alone, and all of them: one that loses the
+// fewest pushes or moves shows alone even where another would hide it.
+std::vector<std::pair<std::string, TOptimalTechniques>> OptimalTechniqueSets() {
+  TOptimalTechniques none;
+  none.Patterns = false;
+  none.Dominance = false;
+  none.CorralDeadlocks = false;
+  none.Penalties = false;
+  none.SideDistances = false;
+  std::vector<std::pair<std::string, TOptimalTechniques>> sets{{"none", none}};
+  TOptimalTechniques one = none;
+  one.Patterns = true;
+  sets.emplace_back("patterns", one);
+  one = none;
+  one.Dominance = true;
+  sets.emplace_back("dominance", one);
+  one = none;
+  one.CorralDeadlocks = true;
+  sets.emplace_back("corral deadlocks", one);
+  one = none;
+  one.Penalties = true;
+  sets.emplace_back("penalties", one);
+  one = none;
+  one.SideDistances = true;
+  sets.emplace_back("side distances", one);
+  TOptimalTechniques all;
+  all.Patterns = true;
+  all.CorralDeadlocks = true;
+  all.Penalties = true;
+  sets.emplace_back("all", all);
+  return sets;
+}
 }  // namespace
 
 TEST(Solver, OptimalModeMatchesAnExhaustiveSearchOnTinyLevels) {
@@ -121,23 +154,31 @@ TEST(Solver, OptimalModeMatchesAnExhaustiveSearchOnTinyLevels) {
     std::string shown;
     for (const std::string& row : rows) shown += row + "\n";
     const TBest expected = ExhaustiveSearch(rows);
-    const TSolveResult optimal = SolveLevel(Level(rows), TSolveMode::optimal, limits);
     const TSolveResult fast = SolveLevel(Level(rows), TSolveMode::fast, limits);
+    for (const auto& [name, techniques] : OptimalTechniqueSets()) {
+      TSolveLimits optimalLimits = limits;
+      optimalLimits.Optimal = techniques;
+      const TSolveResult optimal = SolveLevel(Level(rows), TSolveMode::optimal, optimalLimits);
+      if (!expected.Solvable) {
+        EXPECT_EQ(optimal.Status, TSolveStatus::noSolution) << name << "\n" << shown;
+        continue;
+      }
+      ASSERT_EQ(optimal.Status, TSolveStatus::solved) << name << "\n" << shown;
+      EXPECT_EQ(optimal.Pushes, expected.Pushes) << name << "\n" << shown;
+      EXPECT_EQ(optimal.Moves, expected.Moves) << name << "\n" << shown;
+      EXPECT_EQ(CountPushes(optimal.Solution), optimal.Pushes) << name << "\n" << shown;
+      EXPECT_EQ(static_cast<int>(optimal.Solution.size()), optimal.Moves) << name << "\n" << shown;
+      if (!optimal.Solution.empty()) {
+        EXPECT_EQ(WinFault(rows, optimal.Solution), "") << name << "\n"
+                                                        << shown << optimal.Solution;
+      }
+    }
     if (!expected.Solvable) {
       ++unsolvable;
-      EXPECT_EQ(optimal.Status, TSolveStatus::noSolution) << shown;
       EXPECT_EQ(fast.Status, TSolveStatus::noSolution) << shown;
       continue;
     }
     ++solvable;
-    ASSERT_EQ(optimal.Status, TSolveStatus::solved) << shown;
-    EXPECT_EQ(optimal.Pushes, expected.Pushes) << shown;
-    EXPECT_EQ(optimal.Moves, expected.Moves) << shown;
-    EXPECT_EQ(CountPushes(optimal.Solution), optimal.Pushes) << shown;
-    EXPECT_EQ(static_cast<int>(optimal.Solution.size()), optimal.Moves) << shown;
-    if (!optimal.Solution.empty()) {
-      EXPECT_EQ(WinFault(rows, optimal.Solution), "") << shown << optimal.Solution;
-    }
     ASSERT_EQ(fast.Status, TSolveStatus::solved) << shown;
     EXPECT_GE(fast.Pushes, expected.Pushes) << shown;
     if (!fast.Solution.empty()) {
