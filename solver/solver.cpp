@@ -622,8 +622,12 @@ TSolveResult TSearch::Run() {
     } else if (!features_.Pop(entry) && !advised_.Pop(entry)) {
       // The goal macros can leave the forward search with nothing more to try while the search
       // back, which they do not bind, still has its way to go: it goes on alone, towards the
-      // positions stored here.
-      if (back_ && back_->Step(store_)) continue;
+      // positions stored here, for twice as many positions as those and a first 20,000. Not to
+      // its end: on a level with no solution the search without macros that follows proves that
+      // at once, where the search back could wander through the whole space first.
+      if (back_ && back_->Size() < 2 * uint64_t{store_.Size()} + 20'000 && back_->Step(store_)) {
+        continue;
+      }
       break;
     }
     const uint32_t index = entry.Index;

@@ -286,3 +286,17 @@ TEST(SolverTechniques, SideDistancesAreTheLoneBoxesFewestPushes) {
   TSideDistances tooLarge;
   EXPECT_FALSE(tooLarge.Build(corridor, 10, std::chrono::steady_clock::time_point::max()));
 }
+
+// The goal macros give up on this level at once and it has no solution; the search back, left to
+// go on alone, could wander through more than a hundred thousand positions before the search
+// without macros, which proves at once that there is none, got its turn.
+TEST(SolverTechniques, TheSearchBackGoingOnAloneDoesNotHoldUpANoSolutionAnswer) {
+  const Lines rows = {"##########", "#..... # #", "#        #", "#     #  #", "#$$    @ #",
+                      "#  #   $ #", "##$$     #", "##   # # #", "##########"};
+  TSolveLimits limits;
+  limits.Seconds = 20;
+  limits.MaxStates = 50'000;
+  limits.Fast.Sprint = 0;
+  const TSolveResult result = SolveLevel(MakeLevel(rows), TSolveMode::fast, limits);
+  EXPECT_EQ(result.Status, TSolveStatus::noSolution) << result.Reason << " " << result.States;
+}
