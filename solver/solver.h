@@ -72,6 +72,19 @@ struct TOptimalTechniques {
   bool SideDistances = true;
 };
 
+// Every optimal technique off: the search whose stored states the level generator's proofs (and
+// the statistics that compare with them) count, so that a technique added later, even as the
+// default, cannot change which levels are kept.
+inline TOptimalTechniques PlainOptimalTechniques() {
+  TOptimalTechniques plain;
+  plain.Patterns = false;
+  plain.Dominance = false;
+  plain.CorralDeadlocks = false;
+  plain.Penalties = false;
+  plain.SideDistances = false;
+  return plain;
+}
+
 struct TSolveLimits {
   double Seconds = 60;                // wall-clock time; 0 for no limit
   uint64_t MaxStates = 0;             // stored states; 0 for no limit

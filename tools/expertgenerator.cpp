@@ -645,11 +645,7 @@ TSolveLimits SolverLimits(uint64_t states) {
   limits.MemoryBytes = 1ull << 30;
   // The proof's states decide which levels are kept: a pruning added to the solver later must not
   // change them, even should it become the default.
-  limits.Optimal.Patterns = false;
-  limits.Optimal.Dominance = false;
-  limits.Optimal.CorralDeadlocks = false;
-  limits.Optimal.Penalties = false;
-  limits.Optimal.SideDistances = false;
+  limits.Optimal = PlainOptimalTechniques();
   return limits;
 }
 

@@ -399,11 +399,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   limits.MemoryBytes = 2ull << 30;
   // The proof's states decide which levels are kept: a pruning added to the solver later must not
   // change them, even should it become the default.
-  limits.Optimal.Patterns = false;
-  limits.Optimal.Dominance = false;
-  limits.Optimal.CorralDeadlocks = false;
-  limits.Optimal.Penalties = false;
-  limits.Optimal.SideDistances = false;
+  limits.Optimal = PlainOptimalTechniques();
   const TSolveResult proof = SolveLevel(out.Level, TSolveMode::optimal, limits);
   out.ProofStates = proof.States;
   out.ProofSeconds = proof.Seconds;

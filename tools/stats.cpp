@@ -250,11 +250,7 @@ int PrintLevelStats(const TStatsOptions& options) {
     } else {
       TSolveLimits limits = options.Limits;
       // The states counted as the generator counts them, so that its figures can be compared.
-      limits.Optimal.Patterns = false;
-      limits.Optimal.Dominance = false;
-      limits.Optimal.CorralDeadlocks = false;
-      limits.Optimal.Penalties = false;
-      limits.Optimal.SideDistances = false;
+      limits.Optimal = PlainOptimalTechniques();
       const TSolveResult result = SolveLevel(level, TSolveMode::optimal, limits);
       solverStates = Known(double(result.States), result.Status == TSolveStatus::limitReached);
       if (result.Status == TSolveStatus::solved) {
