@@ -68,6 +68,7 @@ int64_t TAssignment::Solve(const std::vector<int64_t>& cost, int n, int m) {
   n_ = n;
   m_ = m;
   cost_ = cost;
+  keys_.clear();
   u_.assign(n + 1, 0);
   v_.assign(m + 1, 0);
   match_.assign(m + 1, 0);
@@ -75,14 +76,78 @@ int64_t TAssignment::Solve(const std::vector<int64_t>& cost, int n, int m) {
   for (int row = 1; row <= n; ++row) {
     total = Augment(u_, v_, match_, row, cost_.data() + static_cast<std::size_t>(row - 1) * m);
   }
+  total_ = total;
+  return total;
+}
+
+int64_t TAssignment::SolveAgain(const std::vector<int64_t>& cost, int n, const uint16_t* keys) {
+  if (keys_.size() != static_cast<std::size_t>(n) || n_ != n || m_ != n) {
+    const int64_t total = Solve(cost, n, n);
+    keys_.assign(keys, keys + n);
+    return total;
+  }
+  // The last answer's column for each key it had.
+  columnOf_.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (int column = 1; column <= n; ++column)
+    columnOf_[static_cast<std::size_t>(match_[column])] = column;
+  cost_ = cost;
+  // Shifting every column potential by one amount changes nothing, and keeps them from drifting
+  // over millions of solves.
+  const int64_t top = *std::max_element(v_.begin() + 1, v_.end());
+  for (int column = 1; column <= n; ++column) v_[column] -= top;
+  v_[0] = 0;
+  std::fill(match_.begin(), match_.end(), 0);
+  int64_t total = 0;
+  int placed = 0;
+  int last = 0;  // the merge's place in the last keys
+  waiting_.clear();
+  for (int row = 1; row <= n; ++row) {
+    const int64_t* costs = cost_.data() + static_cast<std::size_t>(row - 1) * n;
+    int64_t least = std::numeric_limits<int64_t>::max();
+    for (int column = 1; column <= n; ++column)
+      least = std::min(least, costs[column - 1] - v_[column]);
+    u_[row] = least;
+    while (last < n && keys_[static_cast<std::size_t>(last)] < keys[row - 1]) ++last;
+    const int column = last < n && keys_[static_cast<std::size_t>(last)] == keys[row - 1]
+                           ? columnOf_[static_cast<std::size_t>(last) + 1]
+                           : 0;
+    if (column != 0 && match_[column] == 0 && costs[column - 1] - v_[column] == least) {
+      match_[column] = row;
+      total += costs[column - 1];
+      ++placed;
+    } else {
+      waiting_.push_back(row);
+    }
+  }
+  keys_.assign(keys, keys + n);
+  if (placed == n) {
+    total_ = total;
+    return total;
+  }
+  for (int row : waiting_) {
+    total = Augment(u_, v_, match_, row, cost_.data() + static_cast<std::size_t>(row - 1) * n);
+  }
+  total_ = total;
   return total;
 }
 
 int64_t TAssignment::WithRow(int row, const int64_t* rowCost) {
+  // Most pushes leave the box's own target the cheapest for it against the column potentials:
+  // then the assignment stands, and raising the row's potential to that minimum keeps every edge
+  // feasible and the placed ones tight, which proves it still optimal. n work instead of n².
+  const int r = row + 1;
+  int own = 0;
+  int64_t least = std::numeric_limits<int64_t>::max();
+  for (int column = 1; column <= m_; ++column) {
+    if (match_[column] == r) own = column;
+    least = std::min(least, rowCost[column - 1] - v_[column]);
+  }
+  if (own != 0 && n_ == m_ && rowCost[own - 1] - v_[own] == least) {
+    return total_ - cost_[static_cast<std::size_t>(row) * m_ + (own - 1)] + rowCost[own - 1];
+  }
   su_ = u_;
   sv_ = v_;
   smatch_ = match_;
-  const int r = row + 1;
   for (int column = 1; column <= m_; ++column) {
     if (smatch_[column] == r) smatch_[column] = 0;
   }

@@ -18,6 +18,13 @@ class TAssignment {
   // Answers the minimum total.
   int64_t Solve(const std::vector<int64_t>& cost, int n, int m);
 
+  // As Solve for a square problem whose rows carry keys in increasing order (a position's box
+  // cells), starting from the last such answer: its column potentials stay feasible once each
+  // row takes the least cost against them, and a row whose key had a column keeps it while that
+  // edge is tight. The search's consecutive positions share most boxes, so few rows are left to
+  // place. The total is the same as Solve's.
+  int64_t SolveAgain(const std::vector<int64_t>& cost, int n, const uint16_t* keys);
+
   // The minimum total after row's costs become rowCost (m entries), starting from the last
   // Solve, which must have been square, and leaving it as it was; this object's own scratch
   // holds the changed copy.
@@ -28,9 +35,12 @@ class TAssignment {
                   int row, const int64_t* rowCost);
 
   int n_ = 0, m_ = 0;
+  int64_t total_ = 0;          // the last Solve's minimum
   std::vector<int64_t> cost_;  // the last Solve's costs
   std::vector<int64_t> u_, v_;
-  std::vector<int> match_;  // column (1-based) to row (1-based), 0 for none
+  std::vector<int> match_;      // column (1-based) to row (1-based), 0 for none
+  std::vector<uint16_t> keys_;  // the last SolveAgain's row keys; empty after a Solve
+  std::vector<int> columnOf_, waiting_;
   std::vector<int64_t> su_, sv_, minv_;
   std::vector<int> smatch_, way_;
   std::vector<uint8_t> used_;

@@ -87,7 +87,9 @@ int TDeadPatterns::Solvable(const std::vector<TCell>& boxes, TCell pusher) {
         if (bound == Unreachable) continue;
         alone_[box] = 0;
         alone_[to] = 1;
-        child[count] = areaReach_.Flood(board_, alone_, box);
+        bool lost = false;
+        child[count] = PushedArea(board_, alone_, reach_, box, to, d, state[count], lost);
+        if (child[count] == NoCell) child[count] = areaReach_.Flood(board_, alone_, box);
         alone_[to] = 0;
         alone_[box] = 1;
         const TStateStore::TFound found = store.Insert(child.data());

@@ -30,6 +30,42 @@ TCell TReach::Flood(const TBoard& board, const std::vector<uint8_t>& occupied, T
   return smallest;
 }
 
+TCell PushedArea(const TBoard& board, const std::vector<uint8_t>& occupied, const TReach& reach,
+                 TCell from, TCell to, int d, TCell parentSmallest, bool& lost) {
+  // Floor beside from that the pusher could not reach joins its area now: only a flood finds
+  // how much. (Behind from it reached; ahead stands the box.)
+  for (int side : {(d + 1) & 3, (d + 3) & 3}) {
+    const TCell next = board.Next[from][side];
+    if (next != NoCell && !occupied[next] && !reach.Reached(next)) return NoCell;
+  }
+  lost = reach.Reached(to);
+  if (lost) {
+    // Taking to out of the area cannot split it when the free cells beside to, from among them,
+    // join up round its corners; any way through to then goes round instead.
+    int free = 0, links = 0;
+    for (int k = 0; k < 4; ++k) {
+      const TCell a = board.Next[to][k], b = board.Next[to][(k + 1) & 3];
+      if (a == NoCell || occupied[a]) continue;
+      ++free;
+      if (b == NoCell || occupied[b]) continue;
+      const TCell corner = board.Next[a][(k + 1) & 3];
+      if (corner != NoCell && !occupied[corner]) ++links;
+    }
+    if (free - links > 1) return NoCell;
+  }
+  TCell smallest = parentSmallest;
+  if (lost && to == parentSmallest) {
+    smallest = from;
+    for (TCell c = static_cast<TCell>(to + 1); c < from; ++c) {
+      if (reach.Reached(c)) {
+        smallest = c;
+        break;
+      }
+    }
+  }
+  return std::min(smallest, from);
+}
+
 void MoveBoxSorted(uint16_t* boxes, int count, int index, TCell to) {
   // Only the moved box is out of place, so one pass of insertion either way puts it right.
   int k = index;

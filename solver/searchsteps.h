@@ -50,6 +50,14 @@ class TReach {
   uint32_t current_ = 0;
 };
 
+// The pusher's area after the box on from went one cell on to to (direction d), the pusher
+// following onto from, where reach holds the area before the push, whose smallest cell is
+// parentSmallest, and occupied the position after it. In most positions that area is the one
+// before with to taken out (lost, when it was in it) and from put in: this finds that without a
+// flood and answers the smallest cell; NoCell when only a flood can tell.
+TCell PushedArea(const TBoard& board, const std::vector<uint8_t>& occupied, const TReach& reach,
+                 TCell from, TCell to, int d, TCell parentSmallest, bool& lost);
+
 // Puts the box at boxes[index] on cell to and slides it into its place, so that the count boxes
 // stay sorted; the others keep their order.
 void MoveBoxSorted(uint16_t* boxes, int count, int index, TCell to);

@@ -125,8 +125,16 @@ class TSearch {
   // The positions from the start to the stored state index.
   std::vector<const uint16_t*> FromStart(uint32_t index) const;
   uint64_t StatesStored() const { return store_.Size() + (back_ ? back_->Size() : 0u); }
-  // Areas the free floor falls into, the pusher's among them; childReach_ holds its flood.
+  // Areas the free floor falls into, the pusher's among them (see InArea).
   int Regions(const std::vector<uint8_t>& occupied);
+  // PushedArea from reach_ into occupied_, noting the edit for InArea.
+  TCell EditedArea(TCell from, TCell to, int d, TCell parentSmallest);
+  // Whether cell is in the area of the last child made: flooded into childReach_, or the
+  // parent's area edited.
+  bool InArea(TCell cell) const {
+    return areaFlooded_ ? childReach_.Reached(cell)
+                        : cell == areaAdded_ || (cell != areaRemoved_ && reach_.Reached(cell));
+  }
   // Makes the child in which the box pushed from box onto to goes on to the next target of its
   // group; false when it is no such push or there is no way on.
   bool GoalMacro(uint32_t index, const std::vector<uint16_t>& current, std::vector<uint16_t>& child,
@@ -197,6 +205,8 @@ class TSearch {
   uint32_t turn_ = 0, backTurn_ = 0;
   std::vector<uint16_t> weight_;  // per state, for advised_
   int parentPacked_ = 0, parentRegions_ = 1;
+  bool areaFlooded_ = true;
+  TCell areaAdded_ = NoCell, areaRemoved_ = NoCell;
   std::vector<uint32_t> regionStamp_;
   std::vector<TCell> regionQueue_;
   uint32_t regionRound_ = 0;
@@ -316,7 +326,7 @@ bool TSearch::AssignParent(const uint16_t* boxes) {
       costs_[i * n + t] = d == Unreachable ? TAssignment::Impossible : d;
     }
   }
-  parentBound_ = assignment_.Solve(costs_, boxCount_, boxCount_);
+  parentBound_ = assignment_.SolveAgain(costs_, boxCount_, boxes);
   return true;
 }
 
@@ -401,7 +411,11 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
   // pushes so far, which measured better on real levels than the bound alone or the sum.
   const int packed = rooms_.Packed(child, boxCount_);
-  const int regions = weighing.Regions ? Regions(occupied_) : 1;
+  // A push within the pusher's area, its area edited, leaves the floor outside the area as it
+  // was, and so its areas.
+  const int regions = !weighing.Regions                         ? 1
+                      : !areaFlooded_ && areaRemoved_ != NoCell ? parentRegions_
+                                                                : Regions(occupied_);
   features_.Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
                  static_cast<uint32_t>(packed), regions);
   // A state taken up again keeps its place in the second order.
@@ -416,15 +430,21 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
                 static_cast<uint32_t>(packed), regions);
 }
 
+TCell TSearch::EditedArea(TCell from, TCell to, int d, TCell parentSmallest) {
+  bool lost = false;
+  const TCell smallest = PushedArea(board_, occupied_, reach_, from, to, d, parentSmallest, lost);
+  areaAdded_ = from;
+  areaRemoved_ = lost ? to : NoCell;
+  return smallest;
+}
+
 int TSearch::Regions(const std::vector<uint8_t>& occupied) {
   if (++regionRound_ == 0) {
     std::fill(regionStamp_.begin(), regionStamp_.end(), 0);
     regionRound_ = 1;
   }
   int regions = 1;
-  auto counted = [&](TCell cell) {
-    return regionStamp_[cell] == regionRound_ || childReach_.Reached(cell);
-  };
+  auto counted = [&](TCell cell) { return regionStamp_[cell] == regionRound_ || InArea(cell); };
   for (int c = 0; c < board_.CellCount; ++c) {
     if (occupied[c] || counted(static_cast<TCell>(c))) continue;
     ++regions;
@@ -461,6 +481,7 @@ bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
   std::copy(current.begin(), current.end(), child.begin());
   MoveBoxSorted(child.data(), boxCount_, j, goal);
   child[boxCount_] = childReach_.Flood(board_, occupied_, macroPath_.back().From);
+  areaFlooded_ = true;
   const uint32_t pushes = static_cast<uint32_t>(macroPath_.size());
   Consider(index, child.data(), pushes_[index] + pushes, moves_[index] + pushes,
            {assigned ? j : -1, goal, UINT32_MAX, true});
@@ -667,10 +688,12 @@ TSolveResult TSearch::Run() {
     const bool assigned = corral != TCorralFinder::TVerdict::dead &&
                           (!optimal || boxCount_ <= TBoard::MaxMatchedBoxes) &&
                           AssignParent(current.data());
-    if (useAdvised_) {
-      // The features of this position, for its children to be weighed against.
+    if (!optimal) {
+      // The features of this position, for its children to be weighed against, and its areas
+      // for the children that keep them.
       parentPacked_ = rooms_.Packed(current.data(), boxCount_);
-      childReach_.Flood(board_, occupied_, current[boxCount_]);
+      areaFlooded_ = false;
+      areaAdded_ = areaRemoved_ = NoCell;
       parentRegions_ = Regions(occupied_);
     }
     // Goal cuts: boxes that fill their group's first targets in order stay there.
@@ -699,7 +722,15 @@ TSolveResult TSearch::Run() {
           // The moved box slides into its sorted place.
           std::copy(current.begin(), current.end(), child.begin());
           MoveBoxSorted(child.data(), boxCount_, j, pushedTo);
-          child[boxCount_] = optimal ? box : childReach_.Flood(board_, occupied_, pusherAt);
+          if (optimal) {
+            child[boxCount_] = box;
+          } else {
+            const TCell edited =
+                further == 0 ? EditedArea(box, pushedTo, d, current[boxCount_]) : NoCell;
+            areaFlooded_ = edited == NoCell;
+            child[boxCount_] =
+                areaFlooded_ ? childReach_.Flood(board_, occupied_, pusherAt) : edited;
+          }
           pushedTo_ = pushedTo;
           if (!usePatterns_ || !PatternDeadlock(pushedTo, child[boxCount_])) {
             Consider(index, child.data(), pushes_[index] + 1u + further,

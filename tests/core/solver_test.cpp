@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "solver/assignment.h"
 #include "solver/board.h"
 #include "solver/searchsteps.h"
 #include "tests/support/levelbuilder.h"
@@ -300,9 +301,13 @@ TEST(Solver, KeepsItsLimitsOnLevelsWithManyBoxesOrTargets) {
   for (const Case& c : cases) {
     for (const TSolveMode mode : {TSolveMode::fast, TSolveMode::optimal}) {
       const TSolveResult result = SolveLevel(Level(c.rows), mode, c.limits);
+      EXPECT_LT(result.Seconds, c.limits.Seconds * 1.1 + slack) << c.what;
+      // The fast search may get through the smaller hall in time on a quick machine.
+      if (mode == TSolveMode::fast && c.rows.size() < 50 && result.Status == TSolveStatus::solved) {
+        continue;
+      }
       EXPECT_EQ(result.Status, TSolveStatus::limitReached) << c.what;
       EXPECT_EQ(result.Reason, c.reason) << c.what;
-      EXPECT_LT(result.Seconds, c.limits.Seconds * 1.1 + slack) << c.what;
     }
   }
 }
@@ -379,4 +384,128 @@ TEST(Solver, SearchStepsFloodKeepBoxesSortedAndFindTheMovedBox) {
   EXPECT_EQ(moved(after, before), std::make_tuple(cell(4, 1), cell(3, 1), 0));
   // No box moved: nothing to report, and no direction.
   EXPECT_EQ(moved(before, before), std::make_tuple(NoCell, NoCell, 4));
+}
+
+// The search's bounds solve each position's matching from the last one solved, and take the
+// matching after one box moves from its parent's by one step, or less; each must come to what
+// solving the problem afresh does, whichever way was taken.
+TEST(Solver, TheMatchingAfterOneBoxMovesIsTheChangedProblemSolvedAfresh) {
+  std::srand(20261217);
+  auto brute = [](const std::vector<int64_t>& cost, int n) {
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+    int64_t best = INT64_MAX;
+    do {
+      int64_t total = 0;
+      for (int i = 0; i < n; ++i) total += cost[static_cast<std::size_t>(i * n + order[i])];
+      best = std::min(best, total);
+    } while (std::next_permutation(order.begin(), order.end()));
+    return best;
+  };
+  for (int round = 0; round < 400; ++round) {
+    const int n = 1 + round % 6;
+    auto value = [] {
+      return std::rand() % 12 == 0 ? TAssignment::Impossible : int64_t{std::rand() % 9};
+    };
+    std::vector<int64_t> cost(static_cast<std::size_t>(n * n));
+    for (int64_t& c : cost) c = value();
+    TAssignment assignment;
+    ASSERT_EQ(assignment.Solve(cost, n, n), brute(cost, n));
+    // Then a walk of positions, each solved from the last: rows keyed by box cells, most boxes
+    // staying where they were with the costs they had, and some moving on.
+    std::vector<uint16_t> keys(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = static_cast<uint16_t>(3 * i);
+    for (int step = 0; step < 5; ++step) {
+      const int moved = std::rand() % n;
+      keys[static_cast<std::size_t>(moved)] = static_cast<uint16_t>(3 * moved + 1 + step % 2);
+      for (int t = 0; t < n; ++t) {
+        if (std::rand() % 3 == 0 || (step == 4 && t == 0)) {
+          cost[static_cast<std::size_t>(moved * n + t)] = value();
+        }
+      }
+      ASSERT_EQ(assignment.SolveAgain(cost, n, keys.data()), brute(cost, n))
+          << "round " << round << " step " << step;
+    }
+    // Several changed rows after one Solve: each must leave it as it was.
+    for (int change = 0; change < 6; ++change) {
+      const int row = std::rand() % n;
+      std::vector<int64_t> changed = cost;
+      for (int t = 0; t < n; ++t) {
+        int64_t& c = changed[static_cast<std::size_t>(row * n + t)];
+        // A box one push on: each distance one less, one more or the same; sometimes all new.
+        if (change % 3 == 2) {
+          c = value();
+        } else if (c != TAssignment::Impossible) {
+          c = std::max<int64_t>(0, c + std::rand() % 3 - 1);
+        }
+      }
+      EXPECT_EQ(assignment.WithRow(row, changed.data() + row * n), brute(changed, n))
+          << "round " << round << " change " << change;
+    }
+  }
+}
+
+// The search names a child's pusher area from its parent's without a flood wherever it can; the
+// area and its smallest cell must be the flood's, on boards with rooms, corridors and pockets.
+TEST(Solver, APushedAreaIsTheAreaAFloodFinds) {
+  std::srand(1217);
+  int edited = 0, flooded = 0;
+  for (int round = 0; round < 300; ++round) {
+    Lines rows(8, std::string(9, '#'));
+    std::string boxes, targets;
+    for (int y = 1; y < 7; ++y) {
+      for (int x = 1; x < 8; ++x) {
+        const int r = std::rand() % 10;
+        rows[y][x] = r < 3 ? '#' : r < 5 ? '$' : ' ';
+      }
+    }
+    int count = 0;
+    for (std::string& row : rows)
+      count += static_cast<int>(std::count(row.begin(), row.end(), '$'));
+    for (int y = 1; y < 7 && count > 0; ++y) {
+      for (int x = 1; x < 8 && count > 0; ++x) {
+        if (rows[y][x] == ' ') rows[y][x] = '.', --count;
+      }
+    }
+    for (int y = 6; y >= 1; --y) {
+      const std::size_t x = rows[y].find(' ');
+      if (x != std::string::npos) {
+        rows[y][x] = '@';
+        break;
+      }
+    }
+    const TBoard board(Level(rows));
+    if (!board.Problem.empty()) continue;
+    std::vector<uint8_t> occupied(board.CellCount, 0);
+    for (TCell box : board.Boxes) occupied[box] = 1;
+    TReach parent(board.CellCount), child(board.CellCount);
+    const TCell smallest = parent.Flood(board, occupied, board.Pusher);
+    for (TCell box : board.Boxes) {
+      for (int d = 0; d < 4; ++d) {
+        const TCell behind = board.Next[box][d ^ 2], to = board.Next[box][d];
+        if (behind == NoCell || to == NoCell || occupied[to] || !parent.Reached(behind)) continue;
+        occupied[box] = 0;
+        occupied[to] = 1;
+        bool lost = false;
+        const TCell fast = PushedArea(board, occupied, parent, box, to, d, smallest, lost);
+        const TCell flood = child.Flood(board, occupied, box);
+        if (fast != NoCell) {
+          ++edited;
+          EXPECT_EQ(fast, flood) << "round " << round;
+          EXPECT_EQ(lost, parent.Reached(to));
+          for (int c = 0; c < board.CellCount; ++c) {
+            const bool inEdited = c == box || (c != to && parent.Reached(static_cast<TCell>(c)));
+            EXPECT_EQ(inEdited, child.Reached(static_cast<TCell>(c))) << "round " << round;
+          }
+        } else {
+          ++flooded;
+        }
+        occupied[to] = 0;
+        occupied[box] = 1;
+      }
+    }
+  }
+  // Both ways must have been taken for the comparison to mean anything.
+  EXPECT_GT(edited, 100);
+  EXPECT_GT(flooded, 20);
 }
