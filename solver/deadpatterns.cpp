@@ -25,6 +25,7 @@ TDeadPatterns::TDeadPatterns(const TBoard& board)
     : board_(board),
       reach_(board.CellCount),
       areaReach_(board.CellCount),
+      pushed_(board.CellCount),
       alone_(board.CellCount, 0),
       byCell_(board.CellCount) {}
 
@@ -87,8 +88,7 @@ int TDeadPatterns::Solvable(const std::vector<TCell>& boxes, TCell pusher) {
         if (bound == Unreachable) continue;
         alone_[box] = 0;
         alone_[to] = 1;
-        bool lost = false;
-        child[count] = PushedArea(board_, alone_, reach_, box, to, d, state[count], lost);
+        child[count] = pushed_.Push(board_, alone_, reach_, box, to, d, state[count]);
         if (child[count] == NoCell) child[count] = areaReach_.Flood(board_, alone_, box);
         alone_[to] = 0;
         alone_[box] = 1;

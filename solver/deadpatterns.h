@@ -45,6 +45,7 @@ class TDeadPatterns {
 
   const TBoard& board_;
   TReach reach_, areaReach_;
+  TPushedArea pushed_;
   std::vector<uint8_t> alone_;  // the cluster's boxes, without the others
   std::vector<TCell> cluster_;
   std::vector<TPattern> patterns_;

@@ -30,34 +30,97 @@ TCell TReach::Flood(const TBoard& board, const std::vector<uint8_t>& occupied, T
   return smallest;
 }
 
-TCell PushedArea(const TBoard& board, const std::vector<uint8_t>& occupied, const TReach& reach,
-                 TCell from, TCell to, int d, TCell parentSmallest, bool& lost) {
+TPushedArea::TPushedArea(int cells) : pocket_(cells, 0), seen_(cells, 0) { queue_.reserve(cells); }
+
+void TPushedArea::Keep(const TReach& parent) {
+  parent_ = &parent;
+  from_ = to_ = NoCell;
+  lost_ = false;
+  pockets_ = 0;
+  if (++round_ == 0) {
+    std::fill(pocket_.begin(), pocket_.end(), 0);
+    round_ = 1;
+  }
+}
+
+TCell TPushedArea::Push(const TBoard& board, const std::vector<uint8_t>& occupied,
+                        const TReach& parent, TCell from, TCell to, int d, TCell parentSmallest) {
+  Keep(parent);
   // Floor beside from that the pusher could not reach joins its area now: only a flood finds
   // how much. (Behind from it reached; ahead stands the box.)
   for (int side : {(d + 1) & 3, (d + 3) & 3}) {
     const TCell next = board.Next[from][side];
-    if (next != NoCell && !occupied[next] && !reach.Reached(next)) return NoCell;
+    if (next != NoCell && !occupied[next] && !parent.Reached(next)) return NoCell;
   }
-  lost = reach.Reached(to);
-  if (lost) {
-    // Taking to out of the area cannot split it when the free cells beside to, from among them,
-    // join up round its corners; any way through to then goes round instead.
-    int free = 0, links = 0;
+  from_ = from;
+  lost_ = parent.Reached(to);
+  if (lost_) {
+    to_ = to;
+    // The free cells beside to fall into runs that join round its corners; a way through to
+    // from one run to another of them now goes round, unless there is none.
+    TCell next[4];
+    bool free[4], linked[4];
     for (int k = 0; k < 4; ++k) {
-      const TCell a = board.Next[to][k], b = board.Next[to][(k + 1) & 3];
-      if (a == NoCell || occupied[a]) continue;
-      ++free;
-      if (b == NoCell || occupied[b]) continue;
-      const TCell corner = board.Next[a][(k + 1) & 3];
-      if (corner != NoCell && !occupied[corner]) ++links;
+      next[k] = board.Next[to][k];
+      free[k] = next[k] != NoCell && !occupied[next[k]];
     }
-    if (free - links > 1) return NoCell;
+    int runs = 0, freeCount = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int l = (k + 1) & 3;
+      const TCell corner = free[k] && free[l] ? board.Next[next[k]][l] : NoCell;
+      linked[k] = corner != NoCell && !occupied[corner];
+      freeCount += free[k];
+    }
+    for (int k = 0; k < 4; ++k) runs += free[k] && !linked[(k + 3) & 3];
+    if (runs == 0 && freeCount > 0) runs = 1;  // all four joined in a ring
+    if (runs > 1) {
+      // Each run but from's is flooded until it reaches from, or runs out: a pocket. Either way
+      // it stays within the area before the push, so it costs no more than a flood of it.
+      const int home = d ^ 2;  // from lies this way from to
+      auto inHomeRun = [&](int k) {
+        // Walk from from's side round the linked corners both ways.
+        for (int step = 0, j = home; step < 4 && free[j]; ++step, j = (j + 1) & 3) {
+          if (j == k) return true;
+          if (!linked[j]) break;
+        }
+        for (int step = 0, j = home; step < 4 && free[j]; ++step, j = (j + 3) & 3) {
+          if (j == k) return true;
+          if (!linked[(j + 3) & 3]) break;
+        }
+        return false;
+      };
+      for (int k = 0; k < 4; ++k) {
+        if (!free[k] || inHomeRun(k) || pocket_[next[k]] == round_) continue;
+        if (++seenRound_ == 0) {
+          std::fill(seen_.begin(), seen_.end(), 0);
+          seenRound_ = 1;
+        }
+        queue_.assign(1, next[k]);
+        seen_[next[k]] = seenRound_;
+        bool joined = false;
+        for (std::size_t i = 0; i < queue_.size() && !joined; ++i) {
+          for (int e = 0; e < 4; ++e) {
+            const TCell cell = board.Next[queue_[i]][e];
+            if (cell == NoCell || occupied[cell] || seen_[cell] == seenRound_) continue;
+            if (cell == from) {
+              joined = true;
+              break;
+            }
+            seen_[cell] = seenRound_;
+            queue_.push_back(cell);
+          }
+        }
+        if (joined) continue;
+        ++pockets_;
+        for (TCell cell : queue_) pocket_[cell] = round_;
+      }
+    }
   }
   TCell smallest = parentSmallest;
-  if (lost && to == parentSmallest) {
+  if (lost_ && !Contains(parentSmallest)) {
     smallest = from;
-    for (TCell c = static_cast<TCell>(to + 1); c < from; ++c) {
-      if (reach.Reached(c)) {
+    for (TCell c = static_cast<TCell>(parentSmallest + 1); c < from; ++c) {
+      if (Contains(c)) {
         smallest = c;
         break;
       }

@@ -51,12 +51,39 @@ class TReach {
 };
 
 // The pusher's area after the box on from went one cell on to to (direction d), the pusher
-// following onto from, where reach holds the area before the push, whose smallest cell is
-// parentSmallest, and occupied the position after it. In most positions that area is the one
-// before with to taken out (lost, when it was in it) and from put in: this finds that without a
-// flood and answers the smallest cell; NoCell when only a flood can tell.
-TCell PushedArea(const TBoard& board, const std::vector<uint8_t>& occupied, const TReach& reach,
-                 TCell from, TCell to, int d, TCell parentSmallest, bool& lost);
+// following onto from, worked out from the area before the push where that is cheaper than a
+// flood: in most positions it is the area before with to taken out and from put in, less the
+// pockets (if any) that the box on to now shuts off.
+class TPushedArea {
+ public:
+  explicit TPushedArea(int cells);
+
+  // parent holds the area before the push, whose smallest cell is parentSmallest, and occupied
+  // the position after it. Answers the smallest cell of the area after it, or NoCell when only a
+  // flood can tell (floor beside from that the pusher could not reach joins in).
+  TCell Push(const TBoard& board, const std::vector<uint8_t>& occupied, const TReach& parent,
+             TCell from, TCell to, int d, TCell parentSmallest);
+  // The area is the parent's as it is (no push).
+  void Keep(const TReach& parent);
+
+  // Whether cell lies in the area; valid after a Push that answered a cell, or a Keep.
+  bool Contains(TCell cell) const {
+    return cell == from_ || (cell != to_ && parent_->Reached(cell) && pocket_[cell] != round_);
+  }
+  // Whether to was in the area before the push: the floor outside the area is then the floor
+  // outside it before, and the pockets shut off.
+  bool Lost() const { return lost_; }
+  int Pockets() const { return pockets_; }
+
+ private:
+  const TReach* parent_ = nullptr;
+  TCell from_ = NoCell, to_ = NoCell;
+  bool lost_ = false;
+  int pockets_ = 0;
+  std::vector<uint32_t> pocket_, seen_;
+  uint32_t round_ = 0, seenRound_ = 0;
+  std::vector<TCell> queue_;
+};
 
 // Puts the box at boxes[index] on cell to and slides it into its place, so that the count boxes
 // stay sorted; the others keep their order.

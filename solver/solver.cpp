@@ -45,6 +45,7 @@ class TSearch {
         store_(boxCount_ + 1),
         reach_(board.CellCount),
         childReach_(board.CellCount),
+        pushed_(board.CellCount),
         corrals_(board.CellCount),
         patterns_(board),
         penalties_(board),
@@ -127,13 +128,10 @@ class TSearch {
   uint64_t StatesStored() const { return store_.Size() + (back_ ? back_->Size() : 0u); }
   // Areas the free floor falls into, the pusher's among them (see InArea).
   int Regions(const std::vector<uint8_t>& occupied);
-  // PushedArea from reach_ into occupied_, noting the edit for InArea.
-  TCell EditedArea(TCell from, TCell to, int d, TCell parentSmallest);
   // Whether cell is in the area of the last child made: flooded into childReach_, or the
   // parent's area edited.
   bool InArea(TCell cell) const {
-    return areaFlooded_ ? childReach_.Reached(cell)
-                        : cell == areaAdded_ || (cell != areaRemoved_ && reach_.Reached(cell));
+    return areaFlooded_ ? childReach_.Reached(cell) : pushed_.Contains(cell);
   }
   // Makes the child in which the box pushed from box onto to goes on to the next target of its
   // group; false when it is no such push or there is no way on.
@@ -158,6 +156,7 @@ class TSearch {
   int boxCount_;
   TStateStore store_;
   TReach reach_, childReach_;
+  TPushedArea pushed_;
   TCorralFinder corrals_;
   TDeadPatterns patterns_;
   TPenalties penalties_;
@@ -206,7 +205,6 @@ class TSearch {
   std::vector<uint16_t> weight_;  // per state, for advised_
   int parentPacked_ = 0, parentRegions_ = 1;
   bool areaFlooded_ = true;
-  TCell areaAdded_ = NoCell, areaRemoved_ = NoCell;
   std::vector<uint32_t> regionStamp_;
   std::vector<TCell> regionQueue_;
   uint32_t regionRound_ = 0;
@@ -412,10 +410,10 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   // pushes so far, which measured better on real levels than the bound alone or the sum.
   const int packed = rooms_.Packed(child, boxCount_);
   // A push within the pusher's area, its area edited, leaves the floor outside the area as it
-  // was, and so its areas.
-  const int regions = !weighing.Regions                         ? 1
-                      : !areaFlooded_ && areaRemoved_ != NoCell ? parentRegions_
-                                                                : Regions(occupied_);
+  // was, and so its areas, but for the pockets the box shuts off, each an area of its own.
+  const int regions = !weighing.Regions                 ? 1
+                      : !areaFlooded_ && pushed_.Lost() ? parentRegions_ + pushed_.Pockets()
+                                                        : Regions(occupied_);
   features_.Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
                  static_cast<uint32_t>(packed), regions);
   // A state taken up again keeps its place in the second order.
@@ -428,14 +426,6 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   weight_.push_back(static_cast<uint16_t>(std::min<uint32_t>(weight, 0xFFFF)));
   advised_.Push({MakeKey(weight, 2 * uint64_t(bound) + pushes, pushes), i},
                 static_cast<uint32_t>(packed), regions);
-}
-
-TCell TSearch::EditedArea(TCell from, TCell to, int d, TCell parentSmallest) {
-  bool lost = false;
-  const TCell smallest = PushedArea(board_, occupied_, reach_, from, to, d, parentSmallest, lost);
-  areaAdded_ = from;
-  areaRemoved_ = lost ? to : NoCell;
-  return smallest;
 }
 
 int TSearch::Regions(const std::vector<uint8_t>& occupied) {
@@ -693,7 +683,7 @@ TSolveResult TSearch::Run() {
       // for the children that keep them.
       parentPacked_ = rooms_.Packed(current.data(), boxCount_);
       areaFlooded_ = false;
-      areaAdded_ = areaRemoved_ = NoCell;
+      pushed_.Keep(reach_);
       parentRegions_ = Regions(occupied_);
     }
     // Goal cuts: boxes that fill their group's first targets in order stay there.
@@ -725,8 +715,9 @@ TSolveResult TSearch::Run() {
           if (optimal) {
             child[boxCount_] = box;
           } else {
-            const TCell edited =
-                further == 0 ? EditedArea(box, pushedTo, d, current[boxCount_]) : NoCell;
+            const TCell edited = further == 0 ? pushed_.Push(board_, occupied_, reach_, box,
+                                                             pushedTo, d, current[boxCount_])
+                                              : NoCell;
             areaFlooded_ = edited == NoCell;
             child[boxCount_] =
                 areaFlooded_ ? childReach_.Flood(board_, occupied_, pusherAt) : edited;

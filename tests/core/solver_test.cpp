@@ -446,10 +446,31 @@ TEST(Solver, TheMatchingAfterOneBoxMovesIsTheChangedProblemSolvedAfresh) {
 }
 
 // The search names a child's pusher area from its parent's without a flood wherever it can; the
-// area and its smallest cell must be the flood's, on boards with rooms, corridors and pockets.
+// area, its smallest cell and the areas outside it must be the flood's, on boards with rooms,
+// corridors and pockets.
+int OutsideAreas(const TBoard& board, const std::vector<uint8_t>& occupied, const TReach& area) {
+  std::vector<uint8_t> seen(board.CellCount, 0);
+  int areas = 0;
+  for (int c = 0; c < board.CellCount; ++c) {
+    if (occupied[c] || seen[c] || area.Reached(static_cast<TCell>(c))) continue;
+    ++areas;
+    std::vector<TCell> queue{static_cast<TCell>(c)};
+    seen[c] = 1;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      for (int d = 0; d < 4; ++d) {
+        const TCell next = board.Next[queue[i]][d];
+        if (next == NoCell || occupied[next] || seen[next] || area.Reached(next)) continue;
+        seen[next] = 1;
+        queue.push_back(next);
+      }
+    }
+  }
+  return areas;
+}
+
 TEST(Solver, APushedAreaIsTheAreaAFloodFinds) {
   std::srand(1217);
-  int edited = 0, flooded = 0;
+  int edited = 0, pockets = 0, flooded = 0;
   for (int round = 0; round < 300; ++round) {
     Lines rows(8, std::string(9, '#'));
     std::string boxes, targets;
@@ -479,23 +500,30 @@ TEST(Solver, APushedAreaIsTheAreaAFloodFinds) {
     std::vector<uint8_t> occupied(board.CellCount, 0);
     for (TCell box : board.Boxes) occupied[box] = 1;
     TReach parent(board.CellCount), child(board.CellCount);
+    TPushedArea pushed(board.CellCount);
     const TCell smallest = parent.Flood(board, occupied, board.Pusher);
+    const int outsideBefore = OutsideAreas(board, occupied, parent);
     for (TCell box : board.Boxes) {
       for (int d = 0; d < 4; ++d) {
         const TCell behind = board.Next[box][d ^ 2], to = board.Next[box][d];
         if (behind == NoCell || to == NoCell || occupied[to] || !parent.Reached(behind)) continue;
         occupied[box] = 0;
         occupied[to] = 1;
-        bool lost = false;
-        const TCell fast = PushedArea(board, occupied, parent, box, to, d, smallest, lost);
+        const TCell fast = pushed.Push(board, occupied, parent, box, to, d, smallest);
         const TCell flood = child.Flood(board, occupied, box);
         if (fast != NoCell) {
           ++edited;
+          pockets += pushed.Pockets();
           EXPECT_EQ(fast, flood) << "round " << round;
-          EXPECT_EQ(lost, parent.Reached(to));
+          EXPECT_EQ(pushed.Lost(), parent.Reached(to));
           for (int c = 0; c < board.CellCount; ++c) {
-            const bool inEdited = c == box || (c != to && parent.Reached(static_cast<TCell>(c)));
-            EXPECT_EQ(inEdited, child.Reached(static_cast<TCell>(c))) << "round " << round;
+            EXPECT_EQ(pushed.Contains(static_cast<TCell>(c)), child.Reached(static_cast<TCell>(c)))
+                << "round " << round;
+          }
+          // The areas outside the pusher's: those before the push and one for each pocket.
+          if (pushed.Lost()) {
+            EXPECT_EQ(OutsideAreas(board, occupied, child), outsideBefore + pushed.Pockets())
+                << "round " << round;
           }
         } else {
           ++flooded;
@@ -505,7 +533,8 @@ TEST(Solver, APushedAreaIsTheAreaAFloodFinds) {
       }
     }
   }
-  // Both ways must have been taken for the comparison to mean anything.
+  // Every way must have been taken for the comparison to mean anything.
   EXPECT_GT(edited, 100);
+  EXPECT_GT(pockets, 20);
   EXPECT_GT(flooded, 20);
 }
