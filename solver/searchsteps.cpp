@@ -30,6 +30,35 @@ TCell TReach::Flood(const TBoard& board, const std::vector<uint8_t>& occupied, T
   return smallest;
 }
 
+void TReach::FloodUntil(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start,
+                        const TCell* goals, int count) {
+  if (++current_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    current_ = 1;
+  }
+  int left = 0;
+  for (int g = 0; g < count; ++g) left += goals[g] != NoCell && !occupied[goals[g]];
+  auto reached = [&](TCell cell) {
+    for (int g = 0; g < count; ++g) left -= goals[g] == cell;
+  };
+  queue_.clear();
+  queue_.push_back(start);
+  stamp_[start] = current_;
+  distance_[start] = 0;
+  reached(start);
+  for (std::size_t i = 0; i < queue_.size() && left > 0; ++i) {
+    const TCell cell = queue_[i];
+    for (int d = 0; d < 4; ++d) {
+      const TCell next = board.Next[cell][d];
+      if (next == NoCell || occupied[next] || stamp_[next] == current_) continue;
+      stamp_[next] = current_;
+      distance_[next] = distance_[cell] + 1;
+      queue_.push_back(next);
+      reached(next);
+    }
+  }
+}
+
 TPushedArea::TPushedArea(int cells) : pocket_(cells, 0), seen_(cells, 0) { queue_.reserve(cells); }
 
 void TPushedArea::Keep(const TReach& parent) {
@@ -195,7 +224,7 @@ bool BoxPushPath(const TBoard& board, std::vector<uint8_t>& occupied, TCell box,
   std::fill(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(nodes), 0);
   queue.clear();
   occupied[box] = 1;
-  reach.Flood(board, occupied, pusher);
+  reach.FloodUntil(board, occupied, pusher, board.Next[box].data(), 4);
   for (int s = 0; s < 4; ++s) {
     const TCell side = board.Next[box][s];
     if (side != NoCell && reach.Reached(side)) {
@@ -216,7 +245,7 @@ bool BoxPushPath(const TBoard& board, std::vector<uint8_t>& occupied, TCell box,
     if (seen[pushed]) continue;
     // After the push the pusher stands on at; every side it can walk to is as near.
     occupied[to] = 1;
-    reach.Flood(board, occupied, at);
+    reach.FloodUntil(board, occupied, at, board.Next[to].data(), 4);
     occupied[to] = 0;
     for (int s = 0; s < 4; ++s) {
       const TCell cell = board.Next[to][s];

@@ -22,6 +22,10 @@ class TReach {
   // Floods from start around the occupied cells; answers the smallest cell reached, which names
   // the pusher's area in a stored state.
   TCell Flood(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start);
+  // As Flood, but stops once each of the count cells of goals that can be reached is: only for
+  // those cells do Reached and Distance then hold. Most are a few steps away in a large area.
+  void FloodUntil(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start,
+                  const TCell* goals, int count);
 
   // Lays out a stored state (count boxes, then the pusher's cell) in occupied, floods the
   // pusher's area and offers each box j and direction d, in that order, to tryMove(j, box, d);
