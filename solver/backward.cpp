@@ -58,7 +58,7 @@ uint32_t TBackwardSearch::Bound(const uint16_t* boxes) {
       costs_[i * n + s] = d == Unreachable ? TAssignment::Impossible : d;
     }
   }
-  const int64_t total = assignment_.Solve(costs_, boxCount_, boxCount_);
+  const int64_t total = assignment_.SolveAgain(costs_, boxCount_, boxes);
   return total >= TAssignment::Impossible ? Unreachable
                                           : static_cast<uint32_t>(std::min<int64_t>(total, 0xFFFE));
 }
