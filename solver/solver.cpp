@@ -203,6 +203,9 @@ class TSearch {
   static constexpr uint32_t BackTurn = 8;
   uint32_t turn_ = 0, backTurn_ = 0;
   std::vector<uint16_t> weight_;  // per state, for advised_
+  // Per state in the fast search: the areas its free floor falls into, as counted when it was
+  // made (0 where they were not), so that expanding it need not count them again.
+  std::vector<uint16_t> regions_;
   int parentPacked_ = 0, parentRegions_ = 1;
   bool areaFlooded_ = true;
   std::vector<uint32_t> regionStamp_;
@@ -278,8 +281,8 @@ std::size_t TSearch::MemoryBytes() const {
          store_.MemoryBytes() + parent_.capacity() * 4 + moves_.capacity() * 4 +
          pushes_.capacity() * 4 + bound_.capacity() * 2 + closed_.capacity() +
          heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() + advised_.MemoryBytes() +
-         weight_.capacity() * 2 + rooms_.MemoryBytes() + regionStamp_.capacity() * 4 +
-         probe_.capacity() * 2 + regionQueue_.capacity() * 2 +
+         weight_.capacity() * 2 + regions_.capacity() * 2 + rooms_.MemoryBytes() +
+         regionStamp_.capacity() * 4 + probe_.capacity() * 2 + regionQueue_.capacity() * 2 +
          // The per-cell tables of the corral finder and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 64 + (back_ ? back_->MemoryBytes() : 0);
 }
@@ -296,7 +299,7 @@ std::size_t TSearch::PeakBytes() const {
   return MemoryBytes() + store_.NextGrowthBytes() + GrowthBytes(parent_) + GrowthBytes(moves_) +
          GrowthBytes(pushes_) + GrowthBytes(bound_) + GrowthBytes(closed_) + GrowthBytes(heap_) +
          features_.GrowthBytes() + advised_.GrowthBytes() + GrowthBytes(weight_) +
-         (back_ ? back_->GrowthBytes() : 0);
+         GrowthBytes(regions_) + (back_ ? back_->GrowthBytes() : 0);
 }
 
 bool TSearch::LimitReached() {
@@ -414,6 +417,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   const int regions = !weighing.Regions                 ? 1
                       : !areaFlooded_ && pushed_.Lost() ? parentRegions_ + pushed_.Pockets()
                                                         : Regions(occupied_);
+  if (added) regions_.push_back(weighing.Regions ? static_cast<uint16_t>(regions) : 0);
   features_.Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
                  static_cast<uint32_t>(packed), regions);
   // A state taken up again keeps its place in the second order.
@@ -684,7 +688,8 @@ TSolveResult TSearch::Run() {
       parentPacked_ = rooms_.Packed(current.data(), boxCount_);
       areaFlooded_ = false;
       pushed_.Keep(reach_);
-      parentRegions_ = Regions(occupied_);
+      parentRegions_ =
+          index < regions_.size() && regions_[index] != 0 ? regions_[index] : Regions(occupied_);
     }
     // Goal cuts: boxes that fill their group's first targets in order stay there.
     if (useMacros_) rooms_.MarkPlaced(occupied_);
