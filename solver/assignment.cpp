@@ -98,7 +98,6 @@ int64_t TAssignment::SolveAgain(const std::vector<int64_t>& cost, int n, const u
   v_[0] = 0;
   std::fill(match_.begin(), match_.end(), 0);
   int64_t total = 0;
-  int placed = 0;
   int last = 0;  // the merge's place in the last keys
   waiting_.clear();
   for (int row = 1; row <= n; ++row) {
@@ -114,16 +113,11 @@ int64_t TAssignment::SolveAgain(const std::vector<int64_t>& cost, int n, const u
     if (column != 0 && match_[column] == 0 && costs[column - 1] - v_[column] == least) {
       match_[column] = row;
       total += costs[column - 1];
-      ++placed;
     } else {
       waiting_.push_back(row);
     }
   }
   keys_.assign(keys, keys + n);
-  if (placed == n) {
-    total_ = total;
-    return total;
-  }
   for (int row : waiting_) {
     total = Augment(u_, v_, match_, row, cost_.data() + static_cast<std::size_t>(row - 1) * n);
   }

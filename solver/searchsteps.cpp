@@ -7,37 +7,22 @@
 TReach::TReach(int cells) : stamp_(cells, 0), distance_(cells, 0) { queue_.reserve(cells); }
 
 TCell TReach::Flood(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start) {
-  if (++current_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0);
-    current_ = 1;
-  }
-  queue_.clear();
-  queue_.push_back(start);
-  stamp_[start] = current_;
-  distance_[start] = 0;
-  TCell smallest = start;
-  for (std::size_t i = 0; i < queue_.size(); ++i) {
-    const TCell cell = queue_[i];
-    smallest = std::min(smallest, cell);
-    for (int d = 0; d < 4; ++d) {
-      const TCell next = board.Next[cell][d];
-      if (next == NoCell || occupied[next] || stamp_[next] == current_) continue;
-      stamp_[next] = current_;
-      distance_[next] = distance_[cell] + 1;
-      queue_.push_back(next);
-    }
-  }
-  return smallest;
+  return Spread(board, occupied, start, nullptr, 0, -1);
 }
 
 void TReach::FloodUntil(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start,
                         const TCell* goals, int count) {
+  int left = 0;
+  for (int g = 0; g < count; ++g) left += goals[g] != NoCell && !occupied[goals[g]];
+  Spread(board, occupied, start, goals, count, left);
+}
+
+TCell TReach::Spread(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start,
+                     const TCell* goals, int count, int left) {
   if (++current_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0);
     current_ = 1;
   }
-  int left = 0;
-  for (int g = 0; g < count; ++g) left += goals[g] != NoCell && !occupied[goals[g]];
   auto reached = [&](TCell cell) {
     for (int g = 0; g < count; ++g) left -= goals[g] == cell;
   };
@@ -46,8 +31,10 @@ void TReach::FloodUntil(const TBoard& board, const std::vector<uint8_t>& occupie
   stamp_[start] = current_;
   distance_[start] = 0;
   reached(start);
-  for (std::size_t i = 0; i < queue_.size() && left > 0; ++i) {
+  TCell smallest = start;
+  for (std::size_t i = 0; i < queue_.size() && left != 0; ++i) {
     const TCell cell = queue_[i];
+    smallest = std::min(smallest, cell);
     for (int d = 0; d < 4; ++d) {
       const TCell next = board.Next[cell][d];
       if (next == NoCell || occupied[next] || stamp_[next] == current_) continue;
@@ -57,6 +44,7 @@ void TReach::FloodUntil(const TBoard& board, const std::vector<uint8_t>& occupie
       reached(next);
     }
   }
+  return smallest;
 }
 
 TPushedArea::TPushedArea(int cells) : pocket_(cells, 0), seen_(cells, 0) { queue_.reserve(cells); }
@@ -70,6 +58,27 @@ void TPushedArea::Keep(const TReach& parent) {
     std::fill(pocket_.begin(), pocket_.end(), 0);
     round_ = 1;
   }
+}
+
+void TPushedArea::ShutOff(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start,
+                          TCell from) {
+  if (++seenRound_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    seenRound_ = 1;
+  }
+  queue_.assign(1, start);
+  seen_[start] = seenRound_;
+  for (std::size_t i = 0; i < queue_.size(); ++i) {
+    for (int e = 0; e < 4; ++e) {
+      const TCell cell = board.Next[queue_[i]][e];
+      if (cell == from) return;
+      if (cell == NoCell || occupied[cell] || seen_[cell] == seenRound_) continue;
+      seen_[cell] = seenRound_;
+      queue_.push_back(cell);
+    }
+  }
+  ++pockets_;
+  for (TCell cell : queue_) pocket_[cell] = round_;
 }
 
 TCell TPushedArea::Push(const TBoard& board, const std::vector<uint8_t>& occupied,
@@ -93,15 +102,14 @@ TCell TPushedArea::Push(const TBoard& board, const std::vector<uint8_t>& occupie
       next[k] = board.Next[to][k];
       free[k] = next[k] != NoCell && !occupied[next[k]];
     }
-    int runs = 0, freeCount = 0;
+    int runs = 0;
     for (int k = 0; k < 4; ++k) {
       const int l = (k + 1) & 3;
       const TCell corner = free[k] && free[l] ? board.Next[next[k]][l] : NoCell;
       linked[k] = corner != NoCell && !occupied[corner];
-      freeCount += free[k];
     }
+    // (All four free and joined in a ring make no run start: nothing splits.)
     for (int k = 0; k < 4; ++k) runs += free[k] && !linked[(k + 3) & 3];
-    if (runs == 0 && freeCount > 0) runs = 1;  // all four joined in a ring
     if (runs > 1) {
       // Each run but from's is flooded until it reaches from, or runs out: a pocket. Either way
       // it stays within the area before the push, so it costs no more than a flood of it.
@@ -119,29 +127,9 @@ TCell TPushedArea::Push(const TBoard& board, const std::vector<uint8_t>& occupie
         return false;
       };
       for (int k = 0; k < 4; ++k) {
-        if (!free[k] || inHomeRun(k) || pocket_[next[k]] == round_) continue;
-        if (++seenRound_ == 0) {
-          std::fill(seen_.begin(), seen_.end(), 0);
-          seenRound_ = 1;
+        if (free[k] && !inHomeRun(k) && pocket_[next[k]] != round_) {
+          ShutOff(board, occupied, next[k], from);
         }
-        queue_.assign(1, next[k]);
-        seen_[next[k]] = seenRound_;
-        bool joined = false;
-        for (std::size_t i = 0; i < queue_.size() && !joined; ++i) {
-          for (int e = 0; e < 4; ++e) {
-            const TCell cell = board.Next[queue_[i]][e];
-            if (cell == NoCell || occupied[cell] || seen_[cell] == seenRound_) continue;
-            if (cell == from) {
-              joined = true;
-              break;
-            }
-            seen_[cell] = seenRound_;
-            queue_.push_back(cell);
-          }
-        }
-        if (joined) continue;
-        ++pockets_;
-        for (TCell cell : queue_) pocket_[cell] = round_;
       }
     }
   }

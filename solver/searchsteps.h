@@ -48,6 +48,11 @@ class TReach {
   const std::vector<TCell>& Cells() const { return queue_; }
 
  private:
+  // The flood of both: it stops once left of the goals are reached (never while left is
+  // negative); answers the smallest cell reached.
+  TCell Spread(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start,
+               const TCell* goals, int count, int left);
+
   std::vector<uint32_t> stamp_;
   std::vector<uint32_t> distance_;
   std::vector<TCell> queue_;
@@ -80,6 +85,10 @@ class TPushedArea {
   int Pockets() const { return pockets_; }
 
  private:
+  // Floods from start, a free cell beside the box, until it reaches from; when it cannot, the
+  // cells it came to are a pocket the box shuts off.
+  void ShutOff(const TBoard& board, const std::vector<uint8_t>& occupied, TCell start, TCell from);
+
   const TReach* parent_ = nullptr;
   TCell from_ = NoCell, to_ = NoCell;
   bool lost_ = false;
