@@ -21,28 +21,46 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# The server picks a free display and writes its number; large enough for 640 x 480 at twice. A
-# first start on a cold machine can take seconds, so each wait below allows thirty.
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
 say_logs() {
   for log in xvfb openbox; do
     [ -s "$work/$log.log" ] && { echo "== $log said:"; cat "$work/$log.log"; } >&2
   done
 }
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "run-on-x: Xvfb did not start" >&2; say_logs; exit 1; }
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-
-# Only a server that answers gets a window manager: one started too early gives up at once.
-for _ in $(seq 600); do
-  xprop -root -len 0 >/dev/null 2>&1 && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.05
+# The server picks a free display and writes its number; large enough for 640 x 480 at twice. A
+# first start on a cold machine can take seconds, so each wait below allows thirty. A server that
+# writes its number and then dies or never answers (once seen on a busy CI run, with nothing in
+# its log) is started again, as the window manager is below.
+start_server() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+  server=$!
+  for _ in $(seq 600); do
+    [ -s "$work/display" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -s "$work/display" ]; then
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
+    # Only a server that answers gets a window manager: one started too early gives up at once.
+    for _ in $(seq 600); do
+      xprop -root -len 0 >/dev/null 2>&1 && return 0
+      kill -0 "$server" 2>/dev/null || break
+      sleep 0.05
+    done
+    xprop -root -len 0 >/dev/null 2>>"$work/xvfb.log" && return 0
+  fi
+  kill "$server" 2>/dev/null
+  wait "$server"
+  echo "(Xvfb on ${DISPLAY:-no display} did not answer; it ended with status $?)" >>"$work/xvfb.log"
+  server=""
+  return 1
+}
+started=""
+for _ in 1 2 3; do
+  start_server && { started=1; break; }
 done
-xprop -root -len 0 >/dev/null 2>&1 ||
-  { echo "run-on-x: the X server on $DISPLAY does not answer" >&2; say_logs; exit 1; }
+[ -n "$started" ] || { echo "run-on-x: no X server would start and answer" >&2; say_logs; exit 1; }
 
 managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 for _ in 1 2 3; do
