@@ -148,3 +148,43 @@ int64_t TAssignment::WithRow(int row, const int64_t* rowCost) {
   su_[r] = 0;
   return Augment(su_, sv_, smatch_, r, rowCost);
 }
+
+int TAssignment::Shared(const std::vector<uint32_t>& marks, uint32_t mark) const {
+  int shared = 0;
+  for (uint16_t key : keys_) shared += key < marks.size() && marks[key] == mark;
+  return shared;
+}
+
+int64_t TAssignmentSlots::SolveAgain(const std::vector<int64_t>& cost, int n,
+                                     const uint16_t* keys) {
+  if (++mark_ == 0) {
+    std::fill(marks_.begin(), marks_.end(), 0);
+    mark_ = 1;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (keys[i] >= marks_.size()) marks_.resize(std::size_t{keys[i]} + 1, 0);
+    marks_[keys[i]] = mark_;
+  }
+  std::size_t best = 0, oldest = 0;
+  int most = -1;
+  for (std::size_t k = 0; k < Slots; ++k) {
+    // An answer for another number of rows starts afresh: it shares nothing.
+    const int shared = slots_[k].Rows() == n ? slots_[k].Shared(marks_, mark_) : 0;
+    if (shared > most) {
+      most = shared;
+      best = k;
+    }
+    if (used_[k] < used_[oldest]) oldest = k;
+  }
+  current_ = 2 * most >= n ? best : oldest;
+  largest_ = std::max(largest_, n);
+  used_[current_] = ++clock_;
+  return slots_[current_].SolveAgain(cost, n, keys);
+}
+
+std::size_t TAssignmentSlots::MemoryBytes() const {
+  // Each answer keeps its n x n costs and a few rows of n + 1; worked out rather than summed,
+  // as the search asks after every position.
+  const std::size_t n = static_cast<std::size_t>(largest_);
+  return marks_.capacity() * 4 + Slots * (n * n * 8 + (n + 1) * 72);
+}

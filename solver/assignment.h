@@ -6,6 +6,8 @@
 // augmenting step (n² work) instead of a whole new assignment (n³): a search's children differ
 // from their parent by one box each.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,10 @@ class TAssignment {
   // holds the changed copy.
   int64_t WithRow(int row, const int64_t* rowCost);
 
+  // How many of the last SolveAgain's keys are marked (marks[key] == mark); how many it had.
+  int Shared(const std::vector<uint32_t>& marks, uint32_t mark) const;
+  int Rows() const { return static_cast<int>(keys_.size()); }
+
  private:
   int64_t Augment(std::vector<int64_t>& u, std::vector<int64_t>& v, std::vector<int>& match,
                   int row, const int64_t* rowCost);
@@ -44,4 +50,29 @@ class TAssignment {
   std::vector<int64_t> su_, sv_, minv_;
   std::vector<int> smatch_, way_;
   std::vector<uint8_t> used_;
+};
+
+// Several last answers for SolveAgain, each following its own line of positions: a search that
+// takes its positions from several queues in turn jumps between far parts of the space, and one
+// last answer then shares few boxes with the next position. Each problem starts from the answer
+// that shares the most boxes with it; one that shares fewer than half takes the place of the
+// answer used longest ago. Totals are Solve's whichever answer a problem starts from.
+class TAssignmentSlots {
+ public:
+  int64_t SolveAgain(const std::vector<int64_t>& cost, int n, const uint16_t* keys);
+  // As TAssignment::WithRow, from the last SolveAgain.
+  int64_t WithRow(int row, const int64_t* rowCost) {
+    return slots_[current_].WithRow(row, rowCost);
+  }
+  std::size_t MemoryBytes() const;
+
+ private:
+  static constexpr std::size_t Slots = 8;
+  std::array<TAssignment, Slots> slots_;
+  std::array<uint64_t, Slots> used_{};
+  uint64_t clock_ = 0;
+  std::vector<uint32_t> marks_;  // per key: mark_ when the problem at hand has it
+  uint32_t mark_ = 0;
+  std::size_t current_ = 0;
+  int largest_ = 0;  // the most rows of any problem so far
 };

@@ -71,7 +71,7 @@ void TBackwardSearch::Add(const TStateStore& forward, uint32_t parent, const uin
   parent_.push_back(parent);
   pulls_.push_back(pulls);
   heap_.push_back({BackKey(bound, pulls), found.Index});
-  std::push_heap(heap_.begin(), heap_.end(), Later);
+  std::push_heap(heap_.begin(), heap_.end(), TLater{});
   if (!Met()) {
     const uint32_t there = forward.Find(state);
     if (there != UINT32_MAX) Meet(there, found.Index);
@@ -97,7 +97,7 @@ void TBackwardSearch::Start(const TStateStore& forward) {
 
 bool TBackwardSearch::Step(const TStateStore& forward) {
   if (heap_.empty()) return false;
-  std::pop_heap(heap_.begin(), heap_.end(), Later);
+  std::pop_heap(heap_.begin(), heap_.end(), TLater{});
   const uint32_t index = heap_.back().Index;
   heap_.pop_back();
   // Copy out: adding children may move the stored states.

@@ -28,7 +28,7 @@ TCorralFinder::TCorralFinder(int cells)
 template <class TInCorral>
 bool TCorralFinder::Check(const TBoard& board, const std::vector<uint8_t>& occupied,
                           const TReach& reach, const std::vector<TCell>& fence, TInCorral inCorral,
-                          bool& dead) {
+                          std::size_t begin, std::size_t end, bool& dead) {
   ++fenceRound_;
   bool needsWork = false;
   for (TCell box : fence) {
@@ -55,8 +55,8 @@ bool TCorralFinder::Check(const TBoard& board, const std::vector<uint8_t>& occup
   if (!needsWork) {
     // The fence boxes stand on targets; the corral still needs work when one of its own cells
     // is a target, which only a box pushed in can cover.
-    for (TCell cell : queue_) {
-      if (inCorral(cell) && board.IsTarget[cell]) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (board.IsTarget[queue_[i]]) {
         needsWork = true;
         break;
       }
@@ -139,7 +139,7 @@ TCorralFinder::TVerdict TCorralFinder::Find(const TBoard& board,
         [&](TCell cell) {
           return !occupied[cell] && stamp_[cell] == round_ && component_[cell] == k;
         },
-        dead);
+        starts[k], starts[k + 1], dead);
     if (consider(ok, dead)) return TVerdict::dead;
   }
   if (components > 1) {
@@ -148,7 +148,8 @@ TCorralFinder::TVerdict TCorralFinder::Find(const TBoard& board,
     bool dead = false;
     const bool ok = Check(
         board, occupied, reach, allFence_,
-        [&](TCell cell) { return !occupied[cell] && stamp_[cell] == round_; }, dead);
+        [&](TCell cell) { return !occupied[cell] && stamp_[cell] == round_; }, 0, queue_.size(),
+        dead);
     if (consider(ok, dead)) return TVerdict::dead;
   }
   if (!found) return TVerdict::none;

@@ -34,10 +34,12 @@ class TCorralFinder {
 
  private:
   // Checks the corral made of the components for which inCorral answers true; false when it
-  // is no PI-corral or needs no work. Counts its pushes into candidate_.
+  // is no PI-corral or needs no work. Counts its pushes into candidate_. Its cells are
+  // queue_[begin, end).
   template <class TInCorral>
   bool Check(const TBoard& board, const std::vector<uint8_t>& occupied, const TReach& reach,
-             const std::vector<TCell>& fence, TInCorral inCorral, bool& dead);
+             const std::vector<TCell>& fence, TInCorral inCorral, std::size_t begin,
+             std::size_t end, bool& dead);
 
   std::vector<int32_t> component_;  // corral component of a free cell the pusher cannot reach
   std::vector<uint32_t> stamp_;     // round in which component_ was set

@@ -14,7 +14,7 @@ void TFeatureQueue::Push(const TQueueEntry& entry, uint32_t packed, int regions)
   std::vector<TQueueEntry>& heap = heaps_[it->second];
   const std::size_t before = heap.capacity();
   heap.push_back(entry);
-  std::push_heap(heap.begin(), heap.end(), Later);
+  std::push_heap(heap.begin(), heap.end(), TLater{});
   heapBytes_ += (heap.capacity() - before) * sizeof(TQueueEntry);
   largestHeapBytes_ = std::max(largestHeapBytes_, heap.capacity() * sizeof(TQueueEntry));
   ++waiting_;
@@ -34,7 +34,7 @@ bool TFeatureQueue::Pop(TQueueEntry& entry) {
     }
     std::vector<TQueueEntry>& heap = heaps_[turn_];
     if (heap.empty()) continue;
-    std::pop_heap(heap.begin(), heap.end(), Later);
+    std::pop_heap(heap.begin(), heap.end(), TLater{});
     entry = heap.back();
     heap.pop_back();
     --waiting_;

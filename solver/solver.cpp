@@ -25,12 +25,6 @@ using TClock = std::chrono::steady_clock;
 // Beyond this many boxes even one augmenting step per child costs more than it guides.
 constexpr int MaxAssignedBoxes = 128;
 
-// Later as a type, so that the heap's comparisons are made inline rather than through a pointer:
-// the optimal search spends a tenth of its time in them.
-struct TLater {
-  bool operator()(const TQueueEntry& a, const TQueueEntry& b) const { return Later(a, b); }
-};
-
 class TSearch {
  public:
   // A search without macros tries every push.
@@ -161,7 +155,7 @@ class TSearch {
   TDeadPatterns patterns_;
   TPenalties penalties_;
   TCell pushedTo_ = NoCell;  // optimal search: where the child's pushed box stands
-  TAssignment assignment_;
+  TAssignmentSlots assignment_;
   std::vector<int64_t> costs_, rowCost_;
   int64_t parentBound_ = 0;
   bool useCorrals_ = false;
@@ -283,6 +277,7 @@ std::size_t TSearch::MemoryBytes() const {
          heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() + advised_.MemoryBytes() +
          weight_.capacity() * 2 + regions_.capacity() * 2 + rooms_.MemoryBytes() +
          regionStamp_.capacity() * 4 + probe_.capacity() * 2 + regionQueue_.capacity() * 2 +
+         assignment_.MemoryBytes() +
          // The per-cell tables of the corral finder and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 64 + (back_ ? back_->MemoryBytes() : 0);
 }

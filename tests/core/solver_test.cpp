@@ -443,6 +443,39 @@ TEST(Solver, TheMatchingAfterOneBoxMovesIsTheChangedProblemSolvedAfresh) {
           << "round " << round << " change " << change;
     }
   }
+
+  // Positions taken from several queues in turn: more lines than kept answers, of several sizes,
+  // sharing some boxes, each solved from whichever answer it starts from.
+  struct TLine {
+    int n;
+    std::vector<int64_t> cost;
+    std::vector<uint16_t> keys;
+  };
+  std::vector<TLine> lines;
+  for (int l = 0; l < 11; ++l) {
+    TLine line{2 + l % 5, {}, {}};
+    line.cost.resize(static_cast<std::size_t>(line.n * line.n));
+    for (int64_t& c : line.cost) c = std::rand() % 9;
+    for (int i = 0; i < line.n; ++i) line.keys.push_back(static_cast<uint16_t>(20 * i + l % 3));
+    lines.push_back(line);
+  }
+  TAssignmentSlots slots;
+  for (int step = 0; step < 600; ++step) {
+    TLine& line = lines[static_cast<std::size_t>(std::rand() % 11)];
+    const int n = line.n, moved = std::rand() % n;
+    line.keys[static_cast<std::size_t>(moved)] =
+        static_cast<uint16_t>(20 * moved + std::rand() % 20);
+    for (int t = 0; t < n; ++t) {
+      if (std::rand() % 2 == 0)
+        line.cost[static_cast<std::size_t>(moved * n + t)] = std::rand() % 9;
+    }
+    ASSERT_EQ(slots.SolveAgain(line.cost, n, line.keys.data()), brute(line.cost, n))
+        << "step " << step;
+    const int row = std::rand() % n;
+    std::vector<int64_t> changed = line.cost;
+    for (int t = 0; t < n; ++t) changed[static_cast<std::size_t>(row * n + t)] = std::rand() % 9;
+    EXPECT_EQ(slots.WithRow(row, changed.data() + row * n), brute(changed, n)) << "step " << step;
+  }
 }
 
 // The search names a child's pusher area from its parent's without a flood wherever it can; the
