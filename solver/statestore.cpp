@@ -25,13 +25,16 @@ uint64_t TStateStore::Hash(const uint16_t* state) const {
 }
 
 void TStateStore::Grow() {
-  slots_.assign(slots_.size() * 2, 0);
+  // A slot keeps its hash's high half, which also names where it goes: the index grows by
+  // walking its old slots in order, without hashing each state again or reading it.
+  std::vector<uint64_t> old(slots_.size() * 2, 0);
+  old.swap(slots_);
   mask_ = static_cast<uint32_t>(slots_.size() - 1);
-  for (uint32_t i = 0; i < count_; ++i) {
-    const uint64_t hash = Hash(State(i));
-    uint32_t slot = static_cast<uint32_t>(hash) & mask_;
+  for (uint64_t entry : old) {
+    if (entry == 0) continue;
+    uint32_t slot = static_cast<uint32_t>(entry >> 32) & mask_;
     while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-    slots_[slot] = (hash & 0xFFFFFFFF00000000ull) | (i + 1);
+    slots_[slot] = entry;
   }
 }
 
@@ -39,7 +42,7 @@ TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
   const std::size_t bytes = sizeof(uint16_t) * static_cast<std::size_t>(stride_);
   const uint64_t hash = Hash(state);
   const uint64_t tag = hash & 0xFFFFFFFF00000000ull;
-  uint32_t slot = static_cast<uint32_t>(hash) & mask_;
+  uint32_t slot = static_cast<uint32_t>(hash >> 32) & mask_;
   while (slots_[slot] != 0) {
     if ((slots_[slot] & 0xFFFFFFFF00000000ull) == tag) {
       const uint32_t index = static_cast<uint32_t>(slots_[slot]) - 1;
@@ -59,7 +62,7 @@ uint32_t TStateStore::Find(const uint16_t* state) const {
   const std::size_t bytes = sizeof(uint16_t) * static_cast<std::size_t>(stride_);
   const uint64_t hash = Hash(state);
   const uint64_t tag = hash & 0xFFFFFFFF00000000ull;
-  for (uint32_t slot = static_cast<uint32_t>(hash) & mask_; slots_[slot] != 0;
+  for (uint32_t slot = static_cast<uint32_t>(hash >> 32) & mask_; slots_[slot] != 0;
        slot = (slot + 1) & mask_) {
     if ((slots_[slot] & 0xFFFFFFFF00000000ull) != tag) continue;
     const uint32_t index = static_cast<uint32_t>(slots_[slot]) - 1;

@@ -41,8 +41,8 @@ class TStateStore {
   int stride_;
   uint32_t count_ = 0;
   std::vector<uint16_t> words_;
-  // High half: the state's hash, to skip most comparisons; low half: state number + 1, or 0
-  // for an empty slot.
+  // High half: the high half of the state's hash, which names the slot and skips most
+  // comparisons; low half: state number + 1, or 0 for an empty slot.
   std::vector<uint64_t> slots_;
   uint32_t mask_ = 0;
 };
