@@ -27,56 +27,61 @@ say_logs() {
   done
 }
 # The server picks a free display and writes its number; large enough for 640 x 480 at twice. A
-# first start on a cold machine can take seconds, so each wait below allows thirty. A server that
-# writes its number and then dies or never answers (once seen on a busy CI run, with nothing in
-# its log) is started again, as the window manager is below.
+# first start on a cold machine can take seconds, so each wait below allows thirty. No reset when
+# the last client leaves: the first client is the check below, and nothing here needs a fresh
+# server between the program's runs.
 start_server() {
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>>"$work/xvfb.log" &
   server=$!
   for _ in $(seq 600); do
     [ -s "$work/display" ] && break
     kill -0 "$server" 2>/dev/null || break
     sleep 0.05
   done
-  if [ -s "$work/display" ]; then
-    DISPLAY=":$(head -n 1 "$work/display")"
-    export DISPLAY
-    # Only a server that answers gets a window manager: one started too early gives up at once.
-    for _ in $(seq 600); do
-      xprop -root -len 0 >/dev/null 2>&1 && return 0
-      kill -0 "$server" 2>/dev/null || break
-      sleep 0.05
-    done
-    xprop -root -len 0 >/dev/null 2>>"$work/xvfb.log" && return 0
-  fi
-  kill "$server" 2>/dev/null
-  wait "$server"
-  echo "(Xvfb on ${DISPLAY:-no display} did not answer; it ended with status $?)" >>"$work/xvfb.log"
-  server=""
-  return 1
-}
-started=""
-for _ in 1 2 3; do
-  start_server && { started=1; break; }
-done
-[ -n "$started" ] || { echo "run-on-x: no X server would start and answer" >&2; say_logs; exit 1; }
-
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-for _ in 1 2 3; do
-  openbox --sm-disable >>"$work/openbox.log" 2>&1 &
-  wm=$!
-  for _ in $(seq 200); do
-    managed && break
-    kill -0 "$wm" 2>/dev/null || break
+  [ -s "$work/display" ] || return 1
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+  # Only a server that answers gets a window manager: one started too early gives up at once.
+  for _ in $(seq 600); do
+    xprop -root -len 0 >/dev/null 2>&1 && return 0
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.05
   done
-  managed && break
-  kill "$wm" 2>/dev/null
-  wait "$wm" 2>/dev/null
+  xprop -root -len 0 >/dev/null 2>>"$work/xvfb.log"
+}
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+start_manager() {
+  for _ in 1 2 3; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 200); do
+      managed && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.05
+    done
+    managed && return 0
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+    wm=""
+    # A server that has gone away takes the window manager with it: start both again.
+    kill -0 "$server" 2>/dev/null || return 1
+  done
+  return 1
+}
+# Twice on CI the server gave its display and then went away at once, with nothing in its log
+# (once before it answered, once after): such a server is started again, with its manager.
+for attempt in 1 2 3; do
+  start_server && start_manager && break
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  kill "$server" 2>/dev/null
+  wait "$server"
+  echo "(attempt $attempt: Xvfb on ${DISPLAY:-no display} ended with status $?)" >>"$work/xvfb.log"
   wm=""
+  server=""
+  [ "$attempt" -eq 3 ] && { echo "run-on-x: no X server and window manager would start" >&2; say_logs; exit 1; }
 done
-managed || { echo "run-on-x: openbox did not start" >&2; say_logs; exit 1; }
 
 # Under the sanitizers, LeakSanitizer reports the one buffer libdbus keeps to the end.
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
