@@ -17,13 +17,12 @@ struct TQueueEntry {
   uint64_t Key;
   uint32_t Index;
 };
-inline bool Later(const TQueueEntry& a, const TQueueEntry& b) {
-  return a.Key != b.Key ? a.Key > b.Key : a.Index > b.Index;
-}
-// Later as a type, for the heaps: through a function pointer the comparisons are not made inline,
+// The heaps' order, as a type: through a function pointer the comparisons are not made inline,
 // and a search spends up to a tenth of its time in them.
 struct TLater {
-  bool operator()(const TQueueEntry& a, const TQueueEntry& b) const { return Later(a, b); }
+  bool operator()(const TQueueEntry& a, const TQueueEntry& b) const {
+    return a.Key != b.Key ? a.Key > b.Key : a.Index > b.Index;
+  }
 };
 
 class TFeatureQueue {
