@@ -72,9 +72,9 @@ struct TOptimalTechniques {
   bool SideDistances = true;
 };
 
-// Every optimal technique off: the search whose stored states the level generator's proofs (and
-// the statistics that compare with them) count, so that a technique added later, even as the
-// default, cannot change which levels are kept.
+// Every optimal technique off: the search whose stored states the expert levels' proofs and the
+// statistics count, so that a technique added later, even as the default, cannot change which
+// expert levels are kept, and the statistics of one build compare with another's.
 inline TOptimalTechniques PlainOptimalTechniques() {
   TOptimalTechniques plain;
   plain.Patterns = false;

@@ -19,6 +19,7 @@
 #include "files/levelfiles.h"
 #include "files/levelformats.h"
 #include "files/textlines.h"
+#include "solver/levelidentity.h"
 #include "solver/levelstats.h"
 #include "store/uglobal.h"
 #include "tools/levelgenerator.h"
@@ -103,7 +104,6 @@ TGenerateParams TierParams(uint64_t seed, int tier, int attempt) {
   p.MaxRoom = p.Boxes * 25 / 2;
   p.MinRoom = p.Boxes * 5;
   p.PullStates = tier < 10 ? 200'000 : 600'000;
-  p.ProofStates = 2'000'000;
   return p;
 }
 
@@ -113,6 +113,10 @@ std::string Unsuited(int tier, const TGenerated& made) {
   const int64_t detour = s.DetourPushes();
   const int boxes = s.Boxes;
   if (s.MovedBoxes < 2) return "moves one box";
+  // A pusher walled in with one push to make is a door to open, not a puzzle; and boxes that fall
+  // into errands which never meet are several small levels in one.
+  if (s.ForcedStart) return "forced start";
+  if (s.Errands >= 2) return "errands";
   if (s.Density() < 0.06) return "sparse";
   if (made.Level.Width > 27 || made.Level.Height > 18) return "too large";
   if (detour < 0) return "no lone matching";
@@ -147,15 +151,14 @@ double Median(std::vector<double> values) {
 bool CurveHolds(const std::vector<TMade>& made) {
   std::fprintf(stderr,
                "collection              boxes density pushes detour extra perline unused     "
-               "bfs   proof\n");
+               "bfs counter subs\n");
   bool holds = true;
-  double previousProof = 0;
   auto miss = [&holds](int c, const char* what) {
     std::fprintf(stderr, "cratefold-generate: collection %d misses: %s\n", c + 1, what);
     holds = false;
   };
   for (int c = 0; c < Collections; ++c) {
-    std::vector<double> boxes, density, pushes, detour, extra, perline, unused, bfs, proof;
+    std::vector<double> boxes, density, pushes, detour, extra, perline, unused, bfs, counter, subs;
     for (int k = 0; k < PerCollection; ++k) {
       const TMade& m = made[c * PerCollection + k];
       const TLevelStats& s = m.Level.Stats;
@@ -167,18 +170,19 @@ bool CurveHolds(const std::vector<TMade>& made) {
       perline.push_back(s.PushesPerLine());
       unused.push_back(s.UnusedShare());
       bfs.push_back(static_cast<double>(m.Effort.States));
-      proof.push_back(static_cast<double>(m.Level.ProofStates));
+      counter.push_back(s.CounterPushes);
+      subs.push_back(s.SubProblems);
       if (s.Density() < 0.05) miss(c, "a level under 0.05 boxes per cell");
       if (c >= 2 && s.UnusedShare() > 0.35) miss(c, "a level with over 0.35 unused floor");
     }
     const double boxesMedian = Median(boxes), densityMedian = Median(density);
     const double pushesMedian = Median(pushes), detourMedian = Median(detour);
     const double extraMedian = Median(extra), perlineMedian = Median(perline);
-    const double unusedMedian = Median(unused), bfsMedian = Median(bfs),
-                 proofMedian = Median(proof);
-    std::fprintf(stderr, "%2d %-18s %8.1f %7.3f %6.1f %6.1f %5.1f %7.2f %6.2f %7.0f %7.0f\n", c + 1,
-                 CollectionName(c).c_str(), boxesMedian, densityMedian, pushesMedian, detourMedian,
-                 extraMedian, perlineMedian, unusedMedian, bfsMedian, proofMedian);
+    const double unusedMedian = Median(unused), bfsMedian = Median(bfs);
+    std::fprintf(stderr, "%2d %-18s %8.1f %7.3f %6.1f %6.1f %5.1f %7.2f %6.2f %7.0f %7.1f %4.1f\n",
+                 c + 1, CollectionName(c).c_str(), boxesMedian, densityMedian, pushesMedian,
+                 detourMedian, extraMedian, perlineMedian, unusedMedian, bfsMedian, Median(counter),
+                 Median(subs));
     if (densityMedian < 0.08) miss(c, "density");
     if (c == 0 && (boxesMedian > 3 || pushesMedian > 12)) miss(c, "a gentle start");
     if (c >= 2 && (unusedMedian > 0.15 || perlineMedian > 2.2)) miss(c, "compact play");
@@ -188,11 +192,8 @@ bool CurveHolds(const std::vector<TMade>& made) {
     if (c >= 20 && (boxesMedian < 5 || detourMedian < 10 || extraMedian < 6)) {
       miss(c, "the end's boxes, detours and box changes");
     }
+    // Difficulty rises with the breadth-first effort, by the tiers' ranges.
     if (c == Collections - 1 && bfsMedian <= 65'000) miss(c, "the last one's effort");
-    // Difficulty rises: the breadth-first effort by the tiers' ranges, the solver's with at
-    // most small dips.
-    if (c > 0 && proofMedian < previousProof * 0.7) miss(c, "a rise of the solver's states");
-    previousProof = proofMedian;
   }
   return holds;
 }
@@ -244,7 +245,6 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   std::vector<std::vector<TMade>> tiers(Collections);
   std::set<std::string> shapes;
-  double proofSeconds = 0;
   int attempt = 0;
   auto open = [&tiers] {
     std::vector<int> list;
@@ -277,36 +277,24 @@ int main(int argc, char** argv) {
           if (!m.Level.Made) continue;
           m.Level.Why = Unsuited(m.Tier, m.Level);
           // Only a level that may stay is worth its breadth-first count.
-          if (!m.Level.Why.empty()) continue;
-          m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
-          // The optimal solver's states should rise with the collections as well. They run
-          // from a half to a sixteenth of the breadth-first ones in most levels; outside that
-          // band a level would be much easier or harder for the solver than its neighbours.
-          const uint64_t proof = m.Level.ProofStates, plain = m.Effort.States;
-          const bool capped = m.Effort.End == TBreadthFirstEnd::capped;
-          if (plain >= LowestEffort(1) && (proof * 16 < plain || (!capped && proof * 2 > plain))) {
-            m.Level.Why = "the solver's effort is out of line";
-          }
+          if (m.Level.Why.empty()) m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
         }
       });
     }
     for (std::thread& worker : workers) worker.join();
     attempt += Round;
     for (TMade& result : round) {
-      proofSeconds += result.Level.ProofSeconds;
       const TLevelStats& s = result.Level.Stats;
       const bool suits = result.Level.Made && result.Level.Why.empty();
       if (verbose) {
         const TGenerateParams p = TierParams(seed, result.Tier, result.Attempt);
         std::fprintf(stderr,
                      "attempt %d for tier %d (b%d %dx%d w%d t%d): %s room %d pushes %d detour "
-                     "%lld extra %d perline %.2f bfs %llu proof %llu %.2fs\n",
+                     "%lld extra %d perline %.2f bfs %llu\n",
                      result.Attempt, result.Tier, p.Boxes, p.BlocksWide, p.BlocksHigh, p.Walled,
                      p.TargetsTogether, suits ? "made" : result.Level.Why.c_str(), s.Room, s.Pushes,
                      static_cast<long long>(s.DetourPushes()), s.ExtraBoxChanges(),
-                     s.PushesPerLine(), static_cast<unsigned long long>(result.Effort.States),
-                     static_cast<unsigned long long>(result.Level.ProofStates),
-                     result.Level.ProofSeconds);
+                     s.PushesPerLine(), static_cast<unsigned long long>(result.Effort.States));
       }
       if (!suits || result.Effort.End == TBreadthFirstEnd::unsupported ||
           result.Effort.End == TBreadthFirstEnd::exhausted) {
@@ -320,7 +308,8 @@ int main(int argc, char** argv) {
                           (t == result.Tier || Unsuited(t, result.Level).empty());
         if (fits && (home < 0 || t == result.Tier)) home = t;
       }
-      if (home < 0 || !shapes.insert(CanonicalShape(result.Level.Level)).second) continue;
+      // A floor drawn twice reads as one room used again, whatever the boxes on it.
+      if (home < 0 || !shapes.insert(FloorShape(result.Level.Level)).second) continue;
       tiers[home].push_back(std::move(result));
       if (tiers[home].size() == PerCollection) {
         std::fprintf(
@@ -335,13 +324,11 @@ int main(int argc, char** argv) {
     for (TMade& level : tier) made.push_back(std::move(level));
   }
 
-  // Easiest first: by breadth-first effort, then by the proof's states and the pushes. The
-  // effort ranges of the tiers do not overlap, so each collection is one tier.
+  // Easiest first: by breadth-first effort, then by the pushes. The effort ranges of the tiers
+  // do not overlap, so each collection is one tier. Nothing here asks the solver, so a stronger
+  // solver changes no level and no solution.
   std::stable_sort(made.begin(), made.end(), [](const TMade& a, const TMade& b) {
     if (a.Effort.States != b.Effort.States) return a.Effort.States < b.Effort.States;
-    if (a.Level.ProofStates != b.Level.ProofStates) {
-      return a.Level.ProofStates < b.Level.ProofStates;
-    }
     return a.Level.Pushes < b.Level.Pushes;
   });
   std::vector<TLevel> levels;
@@ -378,7 +365,6 @@ int main(int argc, char** argv) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::fprintf(stderr, "%zu levels written in %.1f s (proofs %.1f s)\n", levels.size(), seconds,
-               proofSeconds);
+  std::fprintf(stderr, "%zu levels written in %.1f s\n", levels.size(), seconds);
   return 0;
 }

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "solver/board.h"
 #include "solver/searchsteps.h"
-#include "solver/solver.h"
 #include "solver/statestore.h"
 #include "tools/random.h"
 
@@ -210,37 +210,108 @@ TRoomRows TrimOutside(TRoomRows grid) {
   return cut;
 }
 
-// Plays the pushes from state i back to the solved arrangement as the pusher would: a shortest
-// walk round the boxes to the side of each box, then the push. Marks every cell that the pusher
-// or a box stands on in used, and every cell a box leaves in left. False when a walk is
-// impossible, which a pull undone never makes.
-bool WalkChain(const TPullSearch& search, uint32_t i, TCell pusher, std::vector<uint8_t>& used,
-               std::vector<uint8_t>& left) {
+// The solution from state start, the pusher on cell pusher, with the fewest pushes and, among
+// those, the fewest moves. Each push of a solution with the fewest pushes leads to a state one
+// layer nearer the solved arrangement, and the layers below the start's are complete, so one
+// pass layer by layer, keeping for each state and pusher cell the fewest moves that reach it,
+// finds it; ties go to the first found, so the answer follows from the search alone. Empty when
+// no push leads down, which the depths of the pull search rule out.
+std::string FewestMoves(const TPullSearch& search, uint32_t start, int depth, TCell pusher) {
   const TBoard& board = search.Board;
+  const int boxes = search.Boxes;
+  struct TNode {
+    uint32_t State;
+    TCell Pusher;
+    uint32_t Moves;
+    uint32_t Parent;
+  };
+  std::vector<TNode> nodes{{start, pusher, 0, UINT32_MAX}};
   std::vector<uint8_t> occupied(board.CellCount, 0);
-  const uint16_t* start = search.Store.State(i);
-  for (int j = 0; j < search.Boxes; ++j) occupied[start[j]] = used[start[j]] = 1;
-  used[pusher] = 1;
-  std::string walk;
-  for (uint32_t s = i; search.Parent[s] != UINT32_MAX; s = search.Parent[s]) {
-    const TBoxMove move =
-        MovedBox(board, search.Store.State(s), search.Store.State(search.Parent[s]), search.Boxes);
-    if (move.Direction == 4) return false;
-    const TCell behind = board.Next[move.From][move.Direction ^ 2];
-    walk.clear();
-    if (behind == NoCell || !AppendWalk(board, occupied, pusher, behind, walk)) return false;
-    for (const char step : walk) {
-      int d = 0;
-      while (MoveLetters[d] != step) ++d;
-      pusher = board.Next[pusher][d];
-      used[pusher] = 1;
+  TReach reach(board.CellCount), childReach(board.CellCount);
+  std::vector<uint16_t> child(boxes + 1);
+  std::size_t layerBegin = 0;
+  for (int d = depth; d > 0; --d) {
+    const std::size_t layerEnd = nodes.size();
+    const uint32_t lowest = search.LayerStart[d - 1], end = search.LayerStart[d];
+    std::unordered_map<uint64_t, uint32_t> found;  // state and pusher cell to their node
+    for (std::size_t n = layerBegin; n < layerEnd; ++n) {
+      const TNode here = nodes[n];
+      const uint16_t* state = search.Store.State(here.State);
+      for (int j = 0; j < boxes; ++j) occupied[state[j]] = 1;
+      reach.Flood(board, occupied, here.Pusher);
+      for (int j = 0; j < boxes; ++j) {
+        for (int dir = 0; dir < 4; ++dir) {
+          const TCell box = state[j], behind = board.Next[box][dir ^ 2];
+          const TCell to = board.Next[box][dir];
+          if (behind == NoCell || to == NoCell || occupied[to] || !reach.Reached(behind)) continue;
+          std::copy_n(state, boxes + 1, child.begin());
+          MoveBoxSorted(child.data(), boxes, j, to);
+          occupied[box] = 0;
+          occupied[to] = 1;
+          child[boxes] = childReach.Flood(board, occupied, box);
+          occupied[to] = 0;
+          occupied[box] = 1;
+          const uint32_t index = search.Store.Find(child.data());
+          if (index < lowest || index >= end) continue;
+          const uint32_t moves = here.Moves + reach.Distance(behind) + 1;
+          const uint64_t key = uint64_t(index) * board.CellCount + box;
+          const auto [at, added] = found.emplace(key, static_cast<uint32_t>(nodes.size()));
+          if (added) {
+            nodes.push_back({index, box, moves, static_cast<uint32_t>(n)});
+          } else if (moves < nodes[at->second].Moves) {
+            nodes[at->second].Moves = moves;
+            nodes[at->second].Parent = static_cast<uint32_t>(n);
+          }
+        }
+      }
+      for (int j = 0; j < boxes; ++j) occupied[state[j]] = 0;
     }
-    occupied[move.From] = 0;
-    occupied[move.To] = used[move.To] = 1;
-    left[move.From] = 1;
-    pusher = move.From;
+    if (nodes.size() == layerEnd) return "";
+    layerBegin = layerEnd;
   }
-  return true;
+  uint32_t best = static_cast<uint32_t>(layerBegin);
+  for (std::size_t n = layerBegin; n < nodes.size(); ++n) {
+    if (nodes[n].Moves < nodes[best].Moves) best = static_cast<uint32_t>(n);
+  }
+  std::vector<uint32_t> path;
+  for (uint32_t n = best; n != UINT32_MAX; n = nodes[n].Parent) path.push_back(n);
+  std::reverse(path.begin(), path.end());
+  std::string solution;
+  for (std::size_t k = 1; k < path.size(); ++k) {
+    const TNode& before = nodes[path[k - 1]];
+    const uint16_t* state = search.Store.State(before.State);
+    const TBoxMove move = MovedBox(board, state, search.Store.State(nodes[path[k]].State), boxes);
+    if (move.Direction == 4) return "";
+    for (int j = 0; j < boxes; ++j) occupied[state[j]] = 1;
+    const bool walked = AppendWalk(board, occupied, before.Pusher,
+                                   board.Next[move.From][move.Direction ^ 2], solution);
+    for (int j = 0; j < boxes; ++j) occupied[state[j]] = 0;
+    if (!walked) return "";
+    solution.push_back(PushLetters[move.Direction]);
+  }
+  return solution;
+}
+
+// Plays solution from the laid-out arrangement (boxes, pusher) and marks every cell that the
+// pusher or a box stands on in used, and every cell a box leaves in left.
+void MarkSolution(const TBoard& board, const uint16_t* boxes, int count, TCell pusher,
+                  const std::string& solution, std::vector<uint8_t>& used,
+                  std::vector<uint8_t>& left) {
+  std::vector<uint8_t> box(board.CellCount, 0);
+  for (int j = 0; j < count; ++j) box[boxes[j]] = used[boxes[j]] = 1;
+  used[pusher] = 1;
+  for (const char step : solution) {
+    int d = 0;
+    while (MoveLetters[d] != step && PushLetters[d] != step) ++d;
+    pusher = board.Next[pusher][d];
+    used[pusher] = 1;
+    if (box[pusher]) {
+      const TCell to = board.Next[pusher][d];
+      box[pusher] = 0;
+      box[to] = used[to] = 1;
+      left[pusher] = 1;
+    }
+  }
 }
 }  // namespace
 
@@ -375,16 +446,20 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   char& p = rows[board.CellY[pusher]][board.CellX[pusher]];
   p = p == '.' ? '+' : '@';
 
-  // Floor that one solution of the fewest pushes never enters only widens the search; as wall
-  // it leaves that solution as it was, so the fewest pushes cannot change, and the proof below
-  // checks that they did not.
-  // A box that never leaves its target is no more than wall to that solution either, and would
-  // stand walled in: it goes with its target.
-  std::vector<uint8_t> used(board.CellCount, 0), left(board.CellCount, 0);
-  if (!WalkChain(search, chosen.Index, pusher, used, left)) {
+  // The pull search's depths are exact, so the level's fewest pushes are known without a
+  // solver, and the solution follows from them too: the generator's output never changes with
+  // the solver's strength.
+  // Floor that this solution never enters only widens the search; as wall it leaves the solution
+  // as it was, and every solution of the walled level was one before, so neither the fewest
+  // pushes nor the fewest moves can change. A box that never leaves its target is no more than
+  // wall to the solution either, and would stand walled in: it goes with its target.
+  const std::string solution = FewestMoves(search, chosen.Index, chosen.Depth, pusher);
+  if (solution.empty()) {
     out.Why = "the reverse search's solution could not be walked";
     return out;
   }
+  std::vector<uint8_t> used(board.CellCount, 0), left(board.CellCount, 0);
+  MarkSolution(board, state, params.Boxes, pusher, solution, used, left);
   for (int j = 0; j < params.Boxes; ++j) {
     if (!left[state[j]]) used[state[j]] = 0;
   }
@@ -392,32 +467,12 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     if (!used[c]) rows[board.CellY[c]][board.CellX[c]] = '#';
   }
   out.Level = LevelFromRows(TrimOutside(rows));
-
-  TSolveLimits limits;
-  limits.Seconds = 0;  // a time limit would make the output depend on the machine
-  limits.MaxStates = params.ProofStates;
-  limits.MemoryBytes = 2ull << 30;
-  // The proof's states decide which levels are kept: a pruning added to the solver later must not
-  // change them, even should it become the default.
-  limits.Optimal = PlainOptimalTechniques();
-  const TSolveResult proof = SolveLevel(out.Level, TSolveMode::optimal, limits);
-  out.ProofStates = proof.States;
-  out.ProofSeconds = proof.Seconds;
-  if (proof.Status != TSolveStatus::solved) {
-    out.Why = "proof gave up after " + std::to_string(proof.States) + " states";
-    return out;
-  }
-  if (proof.Pushes != chosen.Depth) {
-    out.Why = "proof found " + std::to_string(proof.Pushes) + " pushes, reverse search " +
-              std::to_string(chosen.Depth);
-    return out;
-  }
-  out.Solution = proof.Solution;
-  out.Pushes = proof.Pushes;
-  out.Moves = proof.Moves;
+  out.Solution = solution;
+  out.Pushes = chosen.Depth;
+  out.Moves = static_cast<int>(solution.size());
   out.Stats = MeasureLevel(out.Level, out.Solution);
   if (!out.Stats.Problem.empty()) {
-    out.Why = "the proven solution does not measure: " + out.Stats.Problem;
+    out.Why = "the solution does not measure: " + out.Stats.Problem;
     return out;
   }
   out.Made = true;

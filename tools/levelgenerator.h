@@ -5,8 +5,8 @@
 // Makes one level by reverse search: a compact room from small wall pieces, targets in it, then
 // the boxes pulled away from the targets breadth-first. Among the arrangements found, the one
 // whose best solution strays farthest from pushing each box straight home, and turns most often
-// from one box to another, is chosen; floor that its solution never enters becomes wall, and the
-// optimal solver proves the result.
+// from one box to another, is chosen, with its solution of the fewest pushes and then the fewest
+// moves, both read off the reverse search; floor that this solution never enters becomes wall.
 
 #include <cstdint>
 #include <string>
@@ -25,9 +25,8 @@ struct TGenerateParams {
   // distance must reach this; that is never less than the level's detour, so a level below it
   // is turned down before it costs a proof.
   int MinDetour = 0;
-  int MaxBoxesOnTarget = 1;        // boxes that may start on a target
-  uint32_t PullStates = 200'000;   // cap on the arrangements the reverse search keeps
-  uint64_t ProofStates = 500'000;  // cap on the states of the optimal proof
+  int MaxBoxesOnTarget = 1;       // boxes that may start on a target
+  uint32_t PullStates = 200'000;  // cap on the arrangements the reverse search keeps
 };
 
 struct TGenerated {
@@ -36,9 +35,7 @@ struct TGenerated {
   TLevel Level;     // cells only; the texts are left to the caller
   std::string Solution;
   int Pushes = 0, Moves = 0;
-  uint64_t ProofStates = 0;
-  double ProofSeconds = 0;  // for the log only: nothing depends on time
-  TLevelStats Stats;        // of the level and its proven solution
+  TLevelStats Stats;  // of the level and its solution
 };
 
 // Everything follows from the seed and the parameters; the same input gives the same level.

@@ -249,7 +249,7 @@ int PrintLevelStats(const TStatsOptions& options) {
       if (solution.empty()) note = "no solution in the file";
     } else {
       TSolveLimits limits = options.Limits;
-      // The states counted as the generator counts them, so that its figures can be compared.
+      // The states counted the same way in every build, so that figures can be compared.
       limits.Optimal = PlainOptimalTechniques();
       const TSolveResult result = SolveLevel(level, TSolveMode::optimal, limits);
       solverStates = Known(double(result.States), result.Status == TSolveStatus::limitReached);

@@ -25,6 +25,7 @@
 #include "files/fileio.h"
 #include "files/levelformats.h"
 #include "solver/levelidentity.h"
+#include "solver/levelstats.h"
 #include "tools/expertgenerator.h"
 #include "tools/levelgenerator.h"
 #include "tools/names.h"
@@ -223,7 +224,6 @@ TGenerateParams AttemptParams(const TOptions& o, int attempt) {
   p.MinRoom = b * 5;
   p.MaxRoom = b * 25 / 2;
   p.PullStates = b <= 4 ? 200'000 : 600'000;
-  p.ProofStates = 2'000'000;
   return p;
 }
 
@@ -257,7 +257,9 @@ struct TAttempt {
   TLevel Level;
   std::string Solution;
   bool Proven = true;  // the solution has the fewest pushes
-  uint64_t SolverStates = 0;
+  // How hard the level is to search: the optimal proof's states for an expert level, a plain
+  // breadth-first search's for the others (their maker needs no solver).
+  uint64_t Effort = 0;
   int Pushes = 0;
 };
 
@@ -286,16 +288,16 @@ TAttempt MakeAttempt(const TOptions& o, int attempt, const std::atomic<bool>& ca
     out.Level = std::move(made.Level);
     out.Solution = std::move(made.Solution);
     out.Proven = made.Proven;
-    out.SolverStates = made.SolverStates;
+    out.Effort = made.SolverStates;
     out.Pushes = made.Stats.Pushes;
     return out;
   }
   TGenerated made =
       GenerateLevel(MixSeed(o.Seed, static_cast<uint64_t>(attempt), 1), AttemptParams(o, attempt));
   out.Made = made.Made && Unsuited(o, made).empty();
+  if (out.Made) out.Effort = CountBreadthFirstStates(made.Level, 1'000'000, 0).States;
   out.Level = std::move(made.Level);
   out.Solution = std::move(made.Solution);
-  out.SolverStates = made.ProofStates;
   out.Pushes = made.Pushes;
   return out;
 }
@@ -457,11 +459,11 @@ int MakeUserLevels(int argc, char** argv) {
     return 1;
   }
 
-  // Easiest first, as far as the solver tells: the states its proof took, then the pushes.
-  // A level the solver could not prove took all the proof's states and more, so it comes after
-  // every proven one.
+  // Easiest first, as far as a search tells: the states it took, then the pushes. A level the
+  // solver could not prove took all the proof's states and more, so it comes after every proven
+  // one.
   std::stable_sort(kept.begin(), kept.end(), [](const TAttempt& a, const TAttempt& b) {
-    if (a.SolverStates != b.SolverStates) return a.SolverStates < b.SolverStates;
+    if (a.Effort != b.Effort) return a.Effort < b.Effort;
     return a.Pushes < b.Pushes;
   });
   std::vector<TLevel> levels;
