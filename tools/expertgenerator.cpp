@@ -12,53 +12,10 @@
 #include "solver/searchsteps.h"
 #include "solver/solver.h"
 #include "solver/statestore.h"
+#include "tools/floordrawing.h"
 #include "tools/random.h"
 
 namespace {
-using TRows = std::vector<std::string>;  // '#' wall, ' ' floor, then the usual level letters
-
-bool IsFloor(char c) { return c != '#'; }
-
-int FloorAround(const TRows& grid, int x, int y) {
-  int count = 0;
-  for (int d = 0; d < 4; ++d) count += IsFloor(grid[y + DirectionDy[d]][x + DirectionDx[d]]);
-  return count;
-}
-
-// Keeps the largest connected floor; the first found wins a tie.
-void KeepLargestFloor(TRows& grid) {
-  const int height = static_cast<int>(grid.size()), width = static_cast<int>(grid[0].size());
-  std::vector<int> component(static_cast<std::size_t>(width) * height, -1);
-  int best = -1, bestSize = 0, count = 0;
-  for (int start = 0; start < width * height; ++start) {
-    if (!IsFloor(grid[start / width][start % width]) || component[start] >= 0) continue;
-    std::vector<int> queue{start};
-    component[start] = count;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-      const int x = queue[i] % width, y = queue[i] / width;
-      for (int d = 0; d < 4; ++d) {
-        const int nx = x + DirectionDx[d], ny = y + DirectionDy[d];
-        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-        const int n = ny * width + nx;
-        if (IsFloor(grid[ny][nx]) && component[n] < 0) component[n] = count, queue.push_back(n);
-      }
-    }
-    if (static_cast<int>(queue.size()) > bestSize) best = count, bestSize = queue.size();
-    ++count;
-  }
-  for (int i = 0; i < width * height; ++i) {
-    if (IsFloor(grid[i / width][i % width]) && component[i] != best)
-      grid[i / width][i % width] = '#';
-  }
-}
-
-int CountFloor(const TRows& grid) {
-  int count = 0;
-  for (const std::string& row : grid)
-    count += static_cast<int>(std::count(row.begin(), row.end(), ' '));
-  return count;
-}
-
 // Whether the wall cell at x, y is a lone stub: a pillar with floor all round, or a bump of one
 // cell on a wall, with floor on three sides and a wall behind it that has floor on one side at
 // most. A wall that juts out two cells or more is a wall, not a stub.
@@ -75,115 +32,6 @@ bool IsStub(const TRows& grid, int x, int y) {
     return FloorAround(grid, wx, wy) <= 1;
   }
   return false;
-}
-
-// Floor walled in on three sides is a dead end that no box can use, and becomes wall, unless
-// `keep` marks it as used. The outer ring of the grid stays wall.
-void FillDeadEnds(TRows& grid, const TRows* keep = nullptr) {
-  const int height = static_cast<int>(grid.size()), width = static_cast<int>(grid[0].size());
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int y = 1; y < height - 1; ++y) {
-      for (int x = 1; x < width - 1; ++x) {
-        if (grid[y][x] == ' ' && (!keep || (*keep)[y][x] == ' ') && FloorAround(grid, x, y) <= 1) {
-          grid[y][x] = '#', changed = true;
-        }
-      }
-    }
-  }
-}
-
-// A room drawn by strokes: each starts on floor already carved and walks a few cells, turning
-// now and then, either broad (two by two, which makes halls) or narrow (which makes passages and
-// doors). Strokes stop when the floor reaches its goal; dead ends are then filled.
-TRows DrawRoom(TRandom& random, int width, int height, int floorGoal) {
-  TRows grid(height, std::string(width, '#'));
-  std::vector<std::pair<int, int>> carved;
-  auto carve = [&](int x, int y) {
-    if (x < 1 || y < 1 || x > width - 2 || y > height - 2 || grid[y][x] != '#') return;
-    grid[y][x] = ' ';
-    carved.emplace_back(x, y);
-  };
-  carve(width / 2, height / 2);
-  for (int strokes = 0; static_cast<int>(carved.size()) < floorGoal && strokes < 400; ++strokes) {
-    auto [x, y] = carved[random.Below(static_cast<uint32_t>(carved.size()))];
-    const bool broad = random.Below(100) < 35;
-    int d = static_cast<int>(random.Below(4));
-    const int steps = random.Between(2, 8);
-    for (int s = 0; s < steps && static_cast<int>(carved.size()) < floorGoal; ++s) {
-      if (random.Below(100) < 25) d = (d + (random.Below(2) ? 1 : 3)) % 4;
-      const int nx = x + DirectionDx[d], ny = y + DirectionDy[d];
-      const int reach = broad ? 2 : 1;
-      if (nx < 1 || ny < 1 || nx + reach > width - 1 || ny + reach > height - 1) {
-        d = (d + 2) % 4;
-        continue;
-      }
-      x = nx, y = ny;
-      carve(x, y);
-      if (broad) carve(x + 1, y), carve(x, y + 1), carve(x + 1, y + 1);
-    }
-  }
-  FillDeadEnds(grid);
-  KeepLargestFloor(grid);
-  return grid;
-}
-
-// Whether the floor is all one piece.
-bool Connected(const TRows& grid) {
-  const int height = static_cast<int>(grid.size()), width = static_cast<int>(grid[0].size());
-  std::vector<std::pair<int, int>> queue;
-  std::vector<uint8_t> seen(static_cast<std::size_t>(width) * height, 0);
-  int floor = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (!IsFloor(grid[y][x])) continue;
-      ++floor;
-      if (queue.empty()) queue.emplace_back(x, y), seen[y * width + x] = 1;
-    }
-  }
-  for (std::size_t i = 0; i < queue.size(); ++i) {
-    for (int d = 0; d < 4; ++d) {
-      const int nx = queue[i].first + DirectionDx[d], ny = queue[i].second + DirectionDy[d];
-      if (IsFloor(grid[ny][nx]) && !seen[ny * width + nx]) {
-        seen[ny * width + nx] = 1;
-        queue.emplace_back(nx, ny);
-      }
-    }
-  }
-  return static_cast<int>(queue.size()) == floor;
-}
-
-// Walls drawn into the halls: straight or bent lines of two to four cells, from the outline or
-// standing free. They split a hall into bays and passages, as a designer's inner walls do; a line
-// that would cut the floor in two or leave a dead end is not drawn.
-void DrawInnerWalls(TRandom& random, TRows& grid, int count) {
-  const int height = static_cast<int>(grid.size()), width = static_cast<int>(grid[0].size());
-  for (int tries = 0; count > 0 && tries < count * 12; ++tries) {
-    int x = random.Between(1, width - 2), y = random.Between(1, height - 2);
-    if (grid[y][x] != ' ' || FloorAround(grid, x, y) < 4) continue;
-    TRows next = grid;
-    int d = static_cast<int>(random.Below(4));
-    const int length = random.Between(2, 4);
-    int drawn = 0;
-    for (int k = 0; k < length; ++k) {
-      if (next[y][x] != ' ') break;
-      next[y][x] = '#';
-      ++drawn;
-      if (k == 1 && random.Below(100) < 30) d = (d + (random.Below(2) ? 1 : 3)) % 4;
-      x += DirectionDx[d], y += DirectionDy[d];
-      if (x < 1 || y < 1 || x > width - 2 || y > height - 2) break;
-    }
-    if (drawn < 2 || !Connected(next)) continue;
-    bool deadEnd = false;
-    for (int yy = 1; yy < height - 1 && !deadEnd; ++yy) {
-      for (int xx = 1; xx < width - 1 && !deadEnd; ++xx) {
-        deadEnd = next[yy][xx] == ' ' && FloorAround(next, xx, yy) <= 1;
-      }
-    }
-    if (deadEnd) continue;
-    grid = std::move(next);
-    --count;
-  }
 }
 
 // Steps from the start to every cell of the grid over floor, row by row; -1 where none lead.
@@ -828,14 +676,7 @@ TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
   // The drawn room has more floor than the level keeps: what the way back never uses is walled.
   const int floorGoal = std::min(params.MaxRoom + params.MaxRoom / 4,
                                  random.Between(params.Boxes * 7, params.Boxes * 9));
-  // Two cells of grid for each cell of floor, so that rock stands between the halls; wider than
-  // high, within the size.
-  int width = std::min(params.MaxWidth, 3 + floorGoal / 7 + static_cast<int>(random.Below(5)));
-  int height = std::min(params.MaxHeight, 2 + (floorGoal * 5 / 2) / std::max(width - 2, 1));
-  height = std::max(height, 5);
-  width = std::max(width, 5);
-  TRows room = DrawRoom(random, width, height, floorGoal + floorGoal / 8);
-  DrawInnerWalls(random, room, floorGoal / 14);
+  TRows room = DrawFloor(random, floorGoal, params.MaxWidth, params.MaxHeight);
   if (CountFloor(room) < params.MinRoom || CountFloor(room) < params.Boxes * 4) {
     out.Why = "room of " + std::to_string(CountFloor(room)) + " cells";
     return out;

@@ -72,32 +72,26 @@ bool EffortFits(int tier, uint64_t states) {
          (tier == Collections - 1 || states < LowestEffort(tier + 1));
 }
 
-// How an attempt aimed at a tier makes its room: compact rooms sized to the boxes, more boxes
-// as the tiers rise, targets strewn about or packed into one store room.
+// How an attempt aimed at a tier makes its room: compact drawn rooms sized to the boxes, more
+// boxes as the tiers rise, targets strewn about or packed into one store room.
 TGenerateParams TierParams(uint64_t seed, int tier, int attempt) {
   TRandom random(MixSeed(seed, 1000 + tier, attempt));
   TGenerateParams p;
-  p.Walled = static_cast<int>(random.Below(2));
   p.TargetsTogether = random.Below(100) < 40;
   if (tier == 0) {
     p.Boxes = random.Between(2, 3);
-    p.BlocksWide = 2, p.BlocksHigh = 2;
     p.MinPushes = 4, p.MaxPushes = 12;
   } else if (tier < 3) {
     p.Boxes = random.Between(2, 3);
-    p.BlocksWide = random.Between(2, 3), p.BlocksHigh = 2;
     p.MinDetour = 2 * tier;
   } else if (tier < 10) {
     p.Boxes = random.Between(3, 4);
-    p.BlocksWide = 3, p.BlocksHigh = random.Between(2, 2 + (p.Boxes - 3));
     p.MinDetour = 4;
   } else if (tier < 20) {
     p.Boxes = random.Between(4, 5);
-    p.BlocksWide = random.Between(3, 4), p.BlocksHigh = random.Between(2, 3);
     p.MinDetour = 4 + (tier - 10) / 2;
   } else {
     p.Boxes = random.Between(5, 6);
-    p.BlocksWide = random.Between(3, 4), p.BlocksHigh = random.Between(2, 3);
     p.MinDetour = 10;
   }
   // Crowded: at least one box to every 12.5 cells of floor, before unused floor is walled up.
@@ -289,10 +283,10 @@ int main(int argc, char** argv) {
       if (verbose) {
         const TGenerateParams p = TierParams(seed, result.Tier, result.Attempt);
         std::fprintf(stderr,
-                     "attempt %d for tier %d (b%d %dx%d w%d t%d): %s room %d pushes %d detour "
+                     "attempt %d for tier %d (b%d t%d): %s room %d pushes %d detour "
                      "%lld extra %d perline %.2f bfs %llu\n",
-                     result.Attempt, result.Tier, p.Boxes, p.BlocksWide, p.BlocksHigh, p.Walled,
-                     p.TargetsTogether, suits ? "made" : result.Level.Why.c_str(), s.Room, s.Pushes,
+                     result.Attempt, result.Tier, p.Boxes, p.TargetsTogether,
+                     suits ? "made" : result.Level.Why.c_str(), s.Room, s.Pushes,
                      static_cast<long long>(s.DetourPushes()), s.ExtraBoxChanges(),
                      s.PushesPerLine(), static_cast<unsigned long long>(result.Effort.States));
       }

@@ -10,82 +10,11 @@
 #include "solver/board.h"
 #include "solver/searchsteps.h"
 #include "solver/statestore.h"
+#include "tools/floordrawing.h"
 #include "tools/random.h"
 
 namespace {
-// Wall pieces of 3 x 3 cells, row by row; each is used in any of its eight orientations. Open
-// pieces come several times so that rooms keep space to move in.
-constexpr std::array<const char*, 16> Pieces = {
-    "         ", "         ", "         ", "#        ", "##       ", " #       ",
-    "    #    ", "#  #     ", " #  #    ", "###      ", "## #     ", "####  #  ",
-    "## ##    ", "#   #   #", "  # ##   ", "# #   #  ",
-};
-
-using TRoomRows = std::vector<std::string>;  // rows; '#' wall, ' ' floor
-
-char PieceCell(const char* piece, int orientation, int x, int y) {
-  if (orientation & 1) x = 2 - x;
-  if (orientation & 2) y = 2 - y;
-  if (orientation & 4) std::swap(x, y);
-  return piece[y * 3 + x];
-}
-
-int WallsAround(const TRoomRows& grid, int x, int y) {
-  return (grid[y][x - 1] == '#') + (grid[y][x + 1] == '#') + (grid[y - 1][x] == '#') +
-         (grid[y + 1][x] == '#');
-}
-
-// A room: pieces side by side, a wall all round, dead ends filled, only the largest open area
-// kept.
-TRoomRows BuildRoom(TRandom& random, int blocksWide, int blocksHigh, int walled) {
-  const int width = blocksWide * 3 + 2, height = blocksHigh * 3 + 2;
-  TRoomRows grid(height, std::string(width, '#'));
-  for (int by = 0; by < blocksHigh; ++by) {
-    for (int bx = 0; bx < blocksWide; ++bx) {
-      const uint32_t skip = walled == 2 ? 9 : walled == 1 ? 3 : 0;
-      const char* piece = Pieces[skip + random.Below(Pieces.size() - skip)];
-      const int orientation = static_cast<int>(random.Below(8));
-      for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 3; ++x) {
-          grid[1 + by * 3 + y][1 + bx * 3 + x] = PieceCell(piece, orientation, x, y);
-        }
-      }
-    }
-  }
-  // A dead end can hold no box worth pushing and only lengthens walks.
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int y = 1; y < height - 1; ++y) {
-      for (int x = 1; x < width - 1; ++x) {
-        if (grid[y][x] == ' ' && WallsAround(grid, x, y) >= 3) grid[y][x] = '#', changed = true;
-      }
-    }
-  }
-  // Keep the largest connected floor; the first found wins a tie.
-  std::vector<int> component(width * height, -1);
-  int best = -1, bestSize = 0, count = 0;
-  for (int start = 0; start < width * height; ++start) {
-    if (grid[start / width][start % width] != ' ' || component[start] >= 0) continue;
-    std::vector<int> queue{start};
-    component[start] = count;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-      const int x = queue[i] % width, y = queue[i] / width;
-      for (int d = 0; d < 4; ++d) {
-        const int nx = x + DirectionDx[d], ny = y + DirectionDy[d];
-        const int n = ny * width + nx;
-        if (grid[ny][nx] == ' ' && component[n] < 0) component[n] = count, queue.push_back(n);
-      }
-    }
-    if (static_cast<int>(queue.size()) > bestSize) best = count, bestSize = queue.size();
-    ++count;
-  }
-  for (int i = 0; i < width * height; ++i) {
-    if (grid[i / width][i % width] == ' ' && component[i] != best) grid[i / width][i % width] = '#';
-  }
-  return grid;
-}
-
-TLevel LevelFromRows(const TRoomRows& rows) {
+TLevel LevelFromRows(const TRows& rows) {
   TLevel level;
   level.Height = static_cast<int32_t>(rows.size());
   level.Width = rows.empty() ? 0 : static_cast<int32_t>(rows[0].size());
@@ -169,7 +98,7 @@ struct TPullSearch {
 // Walls that touch no floor, even at a corner, give way to empty space outside, as far as they
 // reach the grid's edge (a thick wall inside the room stays whole), and the grid is cut to the
 // walls that remain.
-TRoomRows TrimOutside(TRoomRows grid) {
+TRows TrimOutside(TRows grid) {
   const int height = static_cast<int>(grid.size()), width = static_cast<int>(grid[0].size());
   auto spare = [&grid, width, height](int x, int y) {
     if (grid[y][x] != '#') return false;
@@ -181,7 +110,7 @@ TRoomRows TrimOutside(TRoomRows grid) {
     }
     return true;
   };
-  TRoomRows out = grid;
+  TRows out = grid;
   std::vector<std::pair<int, int>> queue;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -205,7 +134,7 @@ TRoomRows TrimOutside(TRoomRows grid) {
       }
     }
   }
-  TRoomRows cut;
+  TRows cut;
   for (int y = top; y <= bottom; ++y) cut.push_back(out[y].substr(left, right - left + 1));
   return cut;
 }
@@ -313,6 +242,7 @@ void MarkSolution(const TBoard& board, const uint16_t* boxes, int count, TCell p
     }
   }
 }
+
 }  // namespace
 
 std::string CanonicalShape(const TLevel& level) {
@@ -342,7 +272,9 @@ std::string CanonicalShape(const TLevel& level) {
 TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   TGenerated out;
   TRandom random(seed);
-  TRoomRows room = BuildRoom(random, params.BlocksWide, params.BlocksHigh, params.Walled);
+  const int smallest = std::max(params.MinRoom, params.Boxes * 3 + 4);
+  TRows room = DrawFloor(random, random.Between(smallest, std::max(smallest, params.MaxRoom)),
+                         params.MaxWidth, params.MaxHeight);
   std::vector<std::pair<int, int>> floor;
   for (int y = 0; y < static_cast<int>(room.size()); ++y) {
     for (int x = 0; x < static_cast<int>(room[y].size()); ++x) {
@@ -350,7 +282,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     }
   }
   const int roomSize = static_cast<int>(floor.size());
-  if (roomSize < std::max(params.MinRoom, params.Boxes * 3 + 4) || roomSize > params.MaxRoom) {
+  if (roomSize < smallest || roomSize > params.MaxRoom) {
     out.Why = "room of " + std::to_string(roomSize) + " cells";
     return out;
   }
@@ -374,7 +306,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
     }
   }
   for (int i = 0; i < params.Boxes; ++i) room[floor[i].second][floor[i].first] = '*';
-  TRoomRows marked = room;
+  TRows marked = room;
   marked[floor[params.Boxes].second][floor[params.Boxes].first] = '@';
   const TBoard board(LevelFromRows(marked));
   if (!board.Problem.empty()) {
@@ -425,7 +357,7 @@ TGenerated GenerateLevel(uint64_t seed, const TGenerateParams& params) {
   }
 
   // Lay the chosen arrangement out: boxes, then the pusher on a random cell of its area.
-  TRoomRows rows = room;
+  TRows rows = room;
   for (auto& row : rows) {
     for (char& c : row) {
       if (c == '*') c = '.';

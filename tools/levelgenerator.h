@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Makes one level by reverse search: a compact room from small wall pieces, targets in it, then
+// Makes one level by reverse search: a compact room drawn for it, targets in it, then
 // the boxes pulled away from the targets breadth-first. Among the arrangements found, the one
 // whose best solution strays farthest from pushing each box straight home, and turns most often
 // from one box to another, is chosen, with its solution of the fewest pushes and then the fewest
@@ -15,11 +15,10 @@
 #include "store/uglobal.h"
 
 struct TGenerateParams {
-  int BlocksWide = 3, BlocksHigh = 3;  // the room's floor, in pieces of 3 x 3 cells
   int Boxes = 3;
-  int Walled = 0;  // 0: any piece; 1: no open pieces; 2: only pieces of three walls or more
+  int MaxWidth = 27, MaxHeight = 18;    // the grid the room is drawn in, its outer wall included
   bool TargetsTogether = false;         // targets side by side in one store room, not strewn about
-  int MinRoom = 0, MaxRoom = 10'000;    // floor cells of the room before any is walled up
+  int MinRoom = 0, MaxRoom = 40;        // floor cells of the room before any is walled up
   int MinPushes = 1, MaxPushes = 1000;  // the optimal push count the level must need
   // The pushes of the arrangement beyond the cheapest matching of boxes to targets by lone push
   // distance must reach this; that is never less than the level's detour, so a level below it

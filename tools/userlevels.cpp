@@ -181,9 +181,9 @@ std::string ParseOptions(int argc, char** argv, TOptions& o) {
     }
     return "";
   }
-  // The room is built of pieces of 3 x 3 cells inside a wall; the largest that the size holds
-  // must have floor enough for the fewest boxes asked.
-  const int floorCells = (o.MaxWidth - 2) / 3 * 3 * ((o.MaxHeight - 2) / 3 * 3);
+  // The room is drawn inside a wall a cell thick, which must have floor enough for the fewest
+  // boxes asked.
+  const int floorCells = (o.MaxWidth - 2) * (o.MaxHeight - 2);
   if (floorCells < std::max(o.MinBoxes * 5, o.MinBoxes * 3 + 4)) {
     return "a level of " + std::to_string(o.MaxWidth) + "x" + std::to_string(o.MaxHeight) +
            " has no room for " + std::to_string(o.MinBoxes) + " boxes";
@@ -201,23 +201,16 @@ std::string Today() {
 }
 
 // What attempt number `attempt` asks GenerateLevel for: the boxes from the range, a room sized to
-// them as the built-in levels' rooms are, both cut to the size limit. The same for the same
+// them as the built-in levels' rooms are, drawn within the size limit. The same for the same
 // seed, options and attempt.
 TGenerateParams AttemptParams(const TOptions& o, int attempt) {
   TRandom random(MixSeed(o.Seed, 0x706C61796572ull, static_cast<uint64_t>(attempt)));
   TGenerateParams p;
   p.Boxes = random.Between(o.MinBoxes, o.MaxBoxes);
-  p.Walled = static_cast<int>(random.Below(2));
   p.TargetsTogether = random.Below(100) < 40;
   const int b = p.Boxes;
-  int wide = random.Between(b <= 2 ? 2 : b <= 6 ? 3 : 4, b <= 3 ? 3 : 4);
-  int high = random.Between(b <= 6 ? 2 : 3, b <= 3 ? 2 : 3);
-  // The room's floor in pieces of 3 x 3, inside a wall a cell thick. A narrow, tall limit takes
-  // the room turned rather than cut.
-  const int mostWide = (o.MaxWidth - 2) / 3, mostHigh = (o.MaxHeight - 2) / 3;
-  if (wide > mostWide && wide <= mostHigh && high <= mostWide) std::swap(wide, high);
-  p.BlocksWide = std::min(wide, mostWide);
-  p.BlocksHigh = std::min(high, mostHigh);
+  p.MaxWidth = o.MaxWidth;
+  p.MaxHeight = o.MaxHeight;
   p.MinPushes = 4;
   p.MinDetour = b <= 2 ? 2 : b <= 4 ? 4 : 6;
   // Crowded, as the built-in levels are: a box to every 5 to 12.5 cells of floor.

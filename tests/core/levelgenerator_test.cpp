@@ -30,13 +30,12 @@ TLevel Mirrored(const TLevel& level) {
 // with the fewest pushes and moves an independent search finds, crowded as asked, cut to its walls.
 TEST(LevelGenerator, MadeLevelsAreReproducibleProvenAndCutToTheirWalls) {
   struct TCase {
-    int Boxes, Wide, High, MinDetour, MaxPushes;
+    int Boxes, MinDetour, MaxPushes;
   };
-  for (const TCase c : {TCase{2, 2, 2, 0, 12}, TCase{4, 3, 2, 4, 1000}, TCase{5, 3, 3, 8, 1000}}) {
+  for (const TCase c : {TCase{2, 0, 12}, TCase{4, 4, 1000}, TCase{5, 8, 1000}}) {
     SCOPED_TRACE(c.Boxes);
     TGenerateParams params;
     params.Boxes = c.Boxes;
-    params.BlocksWide = c.Wide, params.BlocksHigh = c.High;
     params.MinDetour = c.MinDetour;
     params.MaxPushes = c.MaxPushes;
     params.MaxRoom = c.Boxes * 25 / 2;
