@@ -114,6 +114,9 @@ std::string Unsuited(int tier, const TGenerated& made) {
   if (s.Density() < 0.06) return "sparse";
   if (made.Level.Width > 27 || made.Level.Height > 18) return "too large";
   if (detour < 0) return "no lone matching";
+  // Some push must be more than a walk home: a box taken off a target, a box parked and taken up
+  // again, or boxes in each other's way (a detour).
+  if (s.OffTargetPushes == 0 && s.Reparked == 0 && detour == 0) return "plain walks home";
   if (tier == 0) return boxes > 3 || s.Pushes > 12 ? "too much for a start" : "";
   // At most one box on a target at the start holds for every level: GenerateLevel keeps to it.
   if (tier >= 2) {
