@@ -95,13 +95,7 @@ uint32_t TPenalties::GroupPushes(const std::vector<TCell>& group) {
     for (const uint8_t move : moves_) {
       const int j = move / 4, d = move % 4;
       const TCell box = state[j], to = board_.Next[box][d];
-      std::copy(state.begin(), state.end(), child.begin());
-      MoveBoxSorted(child.data(), count, j, to);
-      alone_[box] = 0;
-      alone_[to] = 1;
-      child[count] = reach_.Flood(board_, alone_, box);
-      alone_[to] = 0;
-      alone_[box] = 1;
+      StepState(board_, alone_, reach_, state.data(), count, j, to, box, child.data());
       const TStateStore::TFound found = store.Insert(child.data());
       if (found.Added) {
         pushes.push_back(done + 1);

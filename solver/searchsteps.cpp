@@ -154,6 +154,18 @@ void MoveBoxSorted(uint16_t* boxes, int count, int index, TCell to) {
   while (k + 1 < count && boxes[k + 1] < boxes[k]) std::swap(boxes[k + 1], boxes[k]), ++k;
 }
 
+void StepState(const TBoard& board, std::vector<uint8_t>& occupied, TReach& reach,
+               const uint16_t* state, int count, int j, TCell to, TCell pusher, uint16_t* child) {
+  const TCell from = state[j];
+  std::copy_n(state, count, child);
+  MoveBoxSorted(child, count, j, to);
+  occupied[from] = 0;
+  occupied[to] = 1;
+  child[count] = reach.Flood(board, occupied, pusher);
+  occupied[to] = 0;
+  occupied[from] = 1;
+}
+
 TBoxMove MovedBox(const TBoard& board, const uint16_t* before, const uint16_t* after, int count) {
   TBoxMove move;
   for (int j = 0; j < count; ++j) {

@@ -102,6 +102,12 @@ class TPushedArea {
 // stay sorted; the others keep their order.
 void MoveBoxSorted(uint16_t* boxes, int count, int index, TCell to);
 
+// The stored state that follows when box j of state (count sorted boxes, then the pusher's
+// area) goes to cell to and the pusher ends on cell pusher: the boxes sorted again and the area
+// flooded by reach, written to child. occupied holds the boxes of state, and is left so.
+void StepState(const TBoard& board, std::vector<uint8_t>& occupied, TReach& reach,
+               const uint16_t* state, int count, int j, TCell to, TCell pusher, uint16_t* child);
+
 // One box's way between two arrangements.
 struct TBoxMove {
   TCell From = NoCell, To = NoCell;

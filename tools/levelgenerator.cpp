@@ -60,13 +60,7 @@ struct TPullSearch {
         if (stand == NoCell || !reach.Reached(stand)) return;
         const TCell back = board.Next[stand][d];
         if (back == NoCell || occupied[back]) return;
-        std::copy(here.begin(), here.end(), child.begin());
-        MoveBoxSorted(child.data(), Boxes, j, stand);
-        occupied[box] = 0;
-        occupied[stand] = 1;
-        child[Boxes] = childReach.Flood(board, occupied, back);
-        occupied[stand] = 0;
-        occupied[box] = 1;
+        StepState(board, occupied, childReach, here.data(), Boxes, j, stand, back, child.data());
         if (Store.Insert(child.data()).Added) Parent.push_back(i);
       });
     }
@@ -173,13 +167,7 @@ std::string FewestMoves(const TPullSearch& search, uint32_t start, int depth, TC
           const TCell box = state[j], behind = board.Next[box][dir ^ 2];
           const TCell to = board.Next[box][dir];
           if (behind == NoCell || to == NoCell || occupied[to] || !reach.Reached(behind)) continue;
-          std::copy_n(state, boxes + 1, child.begin());
-          MoveBoxSorted(child.data(), boxes, j, to);
-          occupied[box] = 0;
-          occupied[to] = 1;
-          child[boxes] = childReach.Flood(board, occupied, box);
-          occupied[to] = 0;
-          occupied[box] = 1;
+          StepState(board, occupied, childReach, state, boxes, j, to, box, child.data());
           const uint32_t index = search.Store.Find(child.data());
           if (index < lowest || index >= end) continue;
           const uint32_t moves = here.Moves + reach.Distance(behind) + 1;
