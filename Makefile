@@ -8,7 +8,8 @@ BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test check fuzz bench bench-solver format clean levels install package
+.PHONY: all deps configure build run test check fuzz bench bench-solver format clean levels \
+	levels-build expert-levels install package
 
 all: build
 
@@ -28,16 +29,28 @@ test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 
 # Regenerates the built-in levels and their solutions. The seed and the date fix the output byte
-# for byte; the generator reads no clock. It needs no Qt, so it gets a build of its own.
+# for byte; the generator reads no clock. It needs no Qt, so it gets a build of its own. The last
+# five collections are the expert levels of tools/data, taken as they stand: the solver makes
+# those (make expert-levels), so that a change to the solver changes no built-in level unasked.
 LEVELS_BUILD_DIR ?= build-levels
 LEVEL_SEED ?= 20261216
 LEVEL_DATE ?= 2026-12-16
+EXPERT_SEED ?= 20261218
+EXPERT_FILES = --expert-database tools/data/expert.lvc --expert-solutions tools/data/expert-solutions.txt
 
-levels: deps
+levels-build: deps
 	cmake -S . -B $(LEVELS_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCRATEFOLD_GUI=OFF -DBUILD_TESTING=OFF
 	cmake --build $(LEVELS_BUILD_DIR) -j$(JOBS) --target cratefold-generate
+
+levels: levels-build
 	$(LEVELS_BUILD_DIR)/tools/cratefold-generate --seed $(LEVEL_SEED) --date $(LEVEL_DATE) \
-	  --jobs $(JOBS) --database resources/default.lvc --solutions tests/data/default-solutions.txt
+	  --jobs $(JOBS) --database resources/default.lvc --solutions tests/data/default-solutions.txt \
+	  $(EXPERT_FILES)
+
+# Remakes the expert levels with this build's solver, then the built-in levels from them.
+expert-levels: levels-build
+	$(LEVELS_BUILD_DIR)/tools/cratefold-generate --expert-only --seed $(EXPERT_SEED) \
+	  --jobs $(JOBS) $(EXPERT_FILES)
 
 # Everything, tests included, under AddressSanitizer and UndefinedBehaviorSanitizer (any report
 # fails its test), then every test. LeakSanitizer stays on for the window tests too: Qt's

@@ -674,8 +674,9 @@ TExpertLevel GenerateExpertLevel(uint64_t seed, const TExpertParams& params) {
   TExpertLevel out;
   TRandom random(seed);
   // The drawn room has more floor than the level keeps: what the way back never uses is walled.
-  const int floorGoal = std::min(params.MaxRoom + params.MaxRoom / 4,
-                                 random.Between(params.Boxes * 7, params.Boxes * 9));
+  const int floorGoal = std::min(
+      params.MaxRoom + params.MaxRoom / 4,
+      random.Between(params.Boxes * params.DrawnPerBox, params.Boxes * params.DrawnPerBoxMost));
   TRows room = DrawFloor(random, floorGoal, params.MaxWidth, params.MaxHeight);
   if (CountFloor(room) < params.MinRoom || CountFloor(room) < params.Boxes * 4) {
     out.Why = "room of " + std::to_string(CountFloor(room)) + " cells";

@@ -22,14 +22,15 @@
 
 struct TExpertParams {
   int Boxes = 10;
-  int MaxWidth = 27, MaxHeight = 18;  // the whole level, its outer wall included
-  int MinRoom = 60, MaxRoom = 130;    // floor cells of the finished level
-  int MinPushes = 60;                 // pushes of the solution kept
-  int BeamWidth = 48;                 // arrangements the reverse search carries at each depth
-  int MaxPulls = 260;                 // how deep it goes
-  int Candidates = 16;                // arrangements laid out and solved, the best kept
-  uint64_t ProofStates = 2'000'000;   // states the optimal solver may store
-  uint64_t FastStates = 100'000;      // states the fast solver may store
+  int MaxWidth = 27, MaxHeight = 18;         // the whole level, its outer wall included
+  int MinRoom = 60, MaxRoom = 130;           // floor cells of the finished level
+  int DrawnPerBox = 7, DrawnPerBoxMost = 9;  // cells of floor drawn to a box, before walling up
+  int MinPushes = 60;                        // pushes of the solution kept
+  int BeamWidth = 48;                // arrangements the reverse search carries at each depth
+  int MaxPulls = 260;                // how deep it goes
+  int Candidates = 16;               // arrangements laid out and solved, the best kept
+  uint64_t ProofStates = 2'000'000;  // states the optimal solver may store
+  uint64_t FastStates = 100'000;     // states the fast solver may store
   // When set and true, the work is no longer wanted: the level gives up between its steps,
   // with no level made.
   const std::atomic<bool>* Cancel = nullptr;

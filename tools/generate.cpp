@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "solver/levelidentity.h"
 #include "solver/levelstats.h"
 #include "store/uglobal.h"
+#include "tools/expertgenerator.h"
 #include "tools/levelgenerator.h"
 #include "tools/names.h"
 #include "tools/random.h"
@@ -32,14 +34,28 @@ constexpr int Collections = 30;
 constexpr int PerCollection = 10;
 constexpr int MaxAttempts = 40000;
 constexpr int Round = 8;  // attempts made side by side before their results are taken
+// The last collections hold the expert levels. They are too large for the reverse search's
+// exact depths, so the solver finds their solutions; that makes them in a step of their own
+// (--expert-only), whose output is kept with the sources and taken as it stands by the build of
+// the database, so that no change to the solver can change the built-in levels unasked.
+constexpr int FirstExpertTier = 25;
+constexpr int ExpertLevels = (Collections - FirstExpertTier) * PerCollection;
+constexpr int MaxExpertAttempts = 2000;
 
 constexpr const char* Usage =
     "Usage: cratefold-generate --seed N --date TEXT --database FILE.lvc --solutions FILE.txt\n"
+    "                          --expert-database FILE.lvc --expert-solutions FILE.txt\n"
     "                          [--jobs N] [--verbose]\n"
+    "       cratefold-generate --expert-only --seed N --expert-database FILE.lvc\n"
+    "                          --expert-solutions FILE.txt [--jobs N] [--verbose]\n"
     "\n"
-    "Builds 300 levels in 30 collections of 10, each proven solvable with the fewest pushes,\n"
-    "and writes them as a level database, with one line per level in the solutions file:\n"
-    "its number from 1 and its solution in LURD letters, upper case for a push.\n"
+    "Builds 300 levels in 30 collections of 10 and writes them as a level database, with one\n"
+    "line per level in the solutions file: its number from 1 and its solution in LURD letters,\n"
+    "upper case for a push, then the word unproven when that solution is not proven to have\n"
+    "the fewest pushes. The first 25 collections are made here, each level proven with the\n"
+    "fewest pushes by the generator's own reverse search; the last five are the expert levels\n"
+    "of the expert files, taken as they stand. --expert-only makes those 50 expert levels\n"
+    "instead, with the solver, and writes the expert files.\n"
     "The same seed and date always give the same files, whatever --jobs says.\n"
     "\n"
     "  --seed N          the seed everything follows from\n"
@@ -52,7 +68,16 @@ struct TMade {
   TBreadthFirstCount Effort;  // a plain breadth-first search's states: the level's difficulty
   int Tier = 0;
   int Attempt = 0;
+  bool Proven = true;  // the solution has the fewest pushes
 };
+
+// How hard a level is for a person, by its solution (Jarušek and Pelánek's studies found these,
+// not the size of the search, to go with solving times): the runs of pushes of one box, the
+// pushes that take a box away from every target, less the parts the solution falls into, which
+// can be solved one by one.
+int64_t HumanDifficulty(const TLevelStats& s) {
+  return int64_t(s.BoxChanges) + 2 * int64_t(s.CounterPushes) - 2 * int64_t(s.SubProblems - 1);
+}
 
 constexpr uint64_t EffortCap = 1'000'000;
 
@@ -68,8 +93,24 @@ uint64_t LowestEffort(int tier) {
   return static_cast<uint64_t>(lowest);
 }
 bool EffortFits(int tier, uint64_t states) {
-  return states >= LowestEffort(tier) &&
-         (tier == Collections - 1 || states < LowestEffort(tier + 1));
+  return tier < FirstExpertTier && states >= LowestEffort(tier) &&
+         (tier == FirstExpertTier - 1 || states < LowestEffort(tier + 1));
+}
+
+// The expert tiers rise in boxes and in the pushes asked for: 7 boxes and 50 pushes for the
+// first, 10 or 11 boxes and 100 pushes for the last; a level has 6 to 12 cells of floor to a box,
+// and the last collection's at least 80 in all.
+TExpertParams ExpertTierParams(uint64_t seed, int tier, int attempt) {
+  TRandom random(MixSeed(seed, 3000 + tier, attempt));
+  const int k = tier - FirstExpertTier;
+  TExpertParams p;
+  p.Boxes = k < 3 ? 7 + k : 9 + (k - 3) + static_cast<int>(random.Below(2));
+  p.MinPushes = 50 + k * 25 / 2;
+  p.MinRoom = k == 4 ? 80 : p.Boxes * 6;
+  p.MaxRoom = std::min(130, p.Boxes * 12);
+  // Walling up takes a cell or two of floor to a box, and the last tier needs its 80 cells.
+  if (k == 4) p.DrawnPerBox = 9, p.DrawnPerBoxMost = 11;
+  return p;
 }
 
 // How an attempt aimed at a tier makes its room: compact drawn rooms sized to the boxes, more
@@ -150,12 +191,14 @@ bool CurveHolds(const std::vector<TMade>& made) {
                "collection              boxes density pushes detour extra perline unused     "
                "bfs counter subs\n");
   bool holds = true;
+  double lastBoxes = 0;
   auto miss = [&holds](int c, const char* what) {
     std::fprintf(stderr, "cratefold-generate: collection %d misses: %s\n", c + 1, what);
     holds = false;
   };
   for (int c = 0; c < Collections; ++c) {
-    std::vector<double> boxes, density, pushes, detour, extra, perline, unused, bfs, counter, subs;
+    std::vector<double> boxes, density, pushes, detour, extra, perline, unused, bfs, counter, subs,
+        room;
     for (int k = 0; k < PerCollection; ++k) {
       const TMade& m = made[c * PerCollection + k];
       const TLevelStats& s = m.Level.Stats;
@@ -169,6 +212,7 @@ bool CurveHolds(const std::vector<TMade>& made) {
       bfs.push_back(static_cast<double>(m.Effort.States));
       counter.push_back(s.CounterPushes);
       subs.push_back(s.SubProblems);
+      room.push_back(s.Room);
       if (s.Density() < 0.05) miss(c, "a level under 0.05 boxes per cell");
       if (c >= 2 && s.UnusedShare() > 0.35) miss(c, "a level with over 0.35 unused floor");
     }
@@ -191,8 +235,194 @@ bool CurveHolds(const std::vector<TMade>& made) {
     }
     // Difficulty rises with the breadth-first effort, by the tiers' ranges.
     if (c == Collections - 1 && bfsMedian <= 65'000) miss(c, "the last one's effort");
+    if (c > FirstExpertTier && boxesMedian < lastBoxes) miss(c, "boxes that rise");
+    lastBoxes = boxesMedian;
+    if (c == Collections - 1) {
+      if (boxesMedian < 10 || pushesMedian < 100 || Median(room) < 80) {
+        miss(c, "the expert's 10 boxes, 100 pushes and 80 cells of floor");
+      }
+      const auto searched = std::count_if(bfs.begin(), bfs.end(), [](double states) {
+        return states >= static_cast<double>(EffortCap);
+      });
+      if (searched * 2 <= PerCollection) miss(c, "most levels past the breadth-first cap");
+    }
   }
+  // The last ten collections, together: an expert's box changes and counterintuitive pushes.
+  std::vector<double> changes, counter;
+  int forced = 0;
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const TLevelStats& s = made[i].Level.Stats;
+    forced += s.ForcedStart;
+    if (!made[i].Proven && static_cast<int>(i) < FirstExpertTier * PerCollection) {
+      miss(static_cast<int>(i) / PerCollection, "a solution not proven before the expert ones");
+    }
+    if (static_cast<int>(i) < 20 * PerCollection) continue;
+    changes.push_back(s.BoxChanges);
+    counter.push_back(s.CounterPushes);
+  }
+  std::fprintf(stderr, "collections 21-30: box changes %.1f, counterintuitive pushes %.1f\n",
+               Median(changes), Median(counter));
+  if (Median(changes) < 15 || Median(counter) < 3) miss(20, "collections 21-30's measures");
+  if (forced * 10 > static_cast<int>(made.size())) miss(0, "forced starts in at most 10%");
   return holds;
+}
+// Runs make(k) for k from 0 to count - 1 on jobs threads side by side.
+template <typename TMake>
+void SideBySide(uint64_t jobs, int count, TMake make) {
+  std::atomic<int> next{0};
+  std::vector<std::thread> workers;
+  for (uint64_t j = 0; j < jobs; ++j) {
+    workers.emplace_back([&] {
+      for (int k = next++; k < count; k = next++) make(k);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+}
+
+std::string SolutionLine(std::size_t number, const TMade& made) {
+  return std::to_string(number) + " " + made.Level.Solution + (made.Proven ? "" : " unproven") +
+         "\n";
+}
+
+// Makes the expert levels, ten to each expert tier, and writes them with their solutions.
+int MakeExpertLevels(uint64_t seed, uint64_t jobs, bool verbose, const std::string& databasePath,
+                     const std::string& solutionsPath) {
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::vector<TMade>> tiers(Collections);
+  std::set<std::string> shapes;
+  int attempt = 0;
+  auto open = [&tiers] {
+    std::vector<int> list;
+    for (int t = FirstExpertTier; t < Collections; ++t) {
+      if (tiers[t].size() < PerCollection) list.push_back(t);
+    }
+    return list;
+  };
+  for (std::vector<int> unfilled = open(); !unfilled.empty(); unfilled = open()) {
+    if (attempt >= MaxExpertAttempts) {
+      std::cerr << "cratefold-generate: " << unfilled.size() << " expert tiers still open after "
+                << attempt << " attempts\n";
+      return 1;
+    }
+    // As for the other levels, a round's size and the order its results are taken in are fixed.
+    std::vector<TMade> round(Round);
+    for (int k = 0; k < Round; ++k) {
+      round[k].Attempt = attempt + k;
+      round[k].Tier = unfilled[(attempt + k) % unfilled.size()];
+    }
+    SideBySide(jobs, Round, [&](int k) {
+      TMade& m = round[k];
+      const TExpertLevel e = GenerateExpertLevel(MixSeed(seed, 5000, m.Attempt),
+                                                 ExpertTierParams(seed, m.Tier, m.Attempt));
+      TGenerated& g = m.Level;
+      g.Made = e.Made;
+      g.Why = e.Why;
+      g.Level = e.Level;
+      g.Solution = e.Solution;
+      g.Stats = e.Stats;
+      g.Pushes = e.Stats.Pushes;
+      g.Moves = e.Stats.Moves;
+      m.Proven = e.Proven;
+      if (g.Made) g.Why = Unsuited(m.Tier, g);
+    });
+    attempt += Round;
+    for (TMade& result : round) {
+      const TLevelStats& s = result.Level.Stats;
+      const bool suits = result.Level.Made && result.Level.Why.empty();
+      if (verbose) {
+        std::fprintf(stderr, "expert attempt %d for tier %d: %s boxes %d room %d pushes %d%s\n",
+                     result.Attempt, result.Tier, suits ? "made" : result.Level.Why.c_str(),
+                     s.Boxes, s.Room, s.Pushes, result.Proven ? " proven" : "");
+      }
+      if (!suits || !shapes.insert(FloorShape(result.Level.Level)).second) continue;
+      const int t = result.Tier;
+      tiers[t].push_back(std::move(result));
+      if (tiers[t].size() == PerCollection) {
+        std::fprintf(
+            stderr, "expert tier %d full after %d attempts, %.1f s\n", t, attempt,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      }
+    }
+  }
+  std::vector<TLevel> levels;
+  std::string solutions;
+  for (int t = FirstExpertTier; t < Collections; ++t) {
+    for (const TMade& m : tiers[t]) {
+      TLevel level = m.Level.Level;
+      level.Title = "Expert " + std::to_string(levels.size() + 1);
+      level.Collection = "Expert tier " + std::to_string(t + 1);
+      level.Author = "Cratefold";
+      levels.push_back(std::move(level));
+      solutions += SolutionLine(levels.size(), m);
+    }
+  }
+  std::string error;
+  if (!ReplaceFile(databasePath, WriteDatabase(levels), error) ||
+      !ReplaceFile(solutionsPath, solutions, error)) {
+    std::cerr << error << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// Reads the expert levels back, measured, in their tiers; false with the reason in error.
+bool ReadExpertLevels(const std::string& databasePath, const std::string& solutionsPath,
+                      uint64_t jobs, std::vector<TMade>& experts, std::string& error) {
+  std::string text, lines;
+  if (!ReadWholeFile(databasePath, text, error, MaxFileBytes) ||
+      !ReadWholeFile(solutionsPath, lines, error, MaxFileBytes)) {
+    return false;
+  }
+  TReadLevels read = ParseDatabase(text);
+  if (read.Error != TReadError::none || read.Levels.size() != ExpertLevels) {
+    error = databasePath + ": not " + std::to_string(ExpertLevels) + " levels";
+    return false;
+  }
+  experts.assign(ExpertLevels, TMade{});
+  std::vector<uint8_t> given(ExpertLevels, 0);
+  for (const std::string& line : SplitLines(lines)) {
+    std::istringstream fields(line);
+    std::size_t number = 0;
+    std::string moves, mark;
+    if (!(fields >> number >> moves) || number < 1 || number > ExpertLevels) continue;
+    TMade& m = experts[number - 1];
+    m.Level.Solution = moves;
+    m.Proven = !(fields >> mark && mark == "unproven");
+    given[number - 1] = 1;
+  }
+  for (std::size_t i = 0; i < experts.size(); ++i) {
+    if (!given[i]) {
+      error = solutionsPath + ": no solution for expert level " + std::to_string(i + 1);
+      return false;
+    }
+    TMade& m = experts[i];
+    m.Tier = FirstExpertTier + static_cast<int>(i) / PerCollection;
+    m.Level.Level = std::move(read.Levels[i]);
+    m.Level.Level.Title = m.Level.Level.Collection = m.Level.Level.Author = "";
+  }
+  SideBySide(jobs, ExpertLevels, [&experts](int k) {
+    TMade& m = experts[k];
+    m.Level.Stats = MeasureLevel(m.Level.Level, m.Level.Solution);
+    m.Level.Pushes = m.Level.Stats.Pushes;
+    m.Level.Moves = m.Level.Stats.Moves;
+    m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
+  });
+  for (std::size_t i = 0; i < experts.size(); ++i) {
+    const TLevelStats& s = experts[i].Level.Stats;
+    if (!s.Problem.empty() || s.Pushes <= 0) {
+      error = "expert level " + std::to_string(i + 1) + ": the solution does not solve it";
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < experts.size(); ++i) {
+    // The files are data that anyone may edit: a level must still be what its tier asks.
+    const std::string unsuited = Unsuited(experts[i].Tier, experts[i].Level);
+    if (!unsuited.empty()) {
+      error = "expert level " + std::to_string(i + 1) + ": " + unsuited;
+      return false;
+    }
+  }
+  return true;
 }
 }  // namespace
 
@@ -200,8 +430,8 @@ int main(int argc, char** argv) {
   // Players make levels of their own; everything below makes the built-in ones.
   if (!AsksForBuiltInLevels(argc, argv)) return MakeUserLevels(argc, argv);
   uint64_t seed = 0, jobs = 2;
-  bool seedGiven = false, verbose = false;
-  std::string date, databasePath, solutionsPath;
+  bool seedGiven = false, verbose = false, expertOnly = false;
+  std::string date, databasePath, solutionsPath, expertDatabasePath, expertSolutionsPath;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -210,6 +440,12 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--verbose") {
       verbose = true;
+    } else if (arg == "--expert-only") {
+      expertOnly = true;
+    } else if (arg == "--expert-database" && hasValue) {
+      expertDatabasePath = argv[++i];
+    } else if (arg == "--expert-solutions" && hasValue) {
+      expertSolutionsPath = argv[++i];
     } else if (arg == "--seed" && hasValue && ParseNumber(argv[i + 1], seed)) {
       seedGiven = true;
       ++i;
@@ -227,8 +463,25 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!seedGiven || date.empty() || databasePath.empty() || solutionsPath.empty()) {
-    std::cerr << "cratefold-generate: --seed, --date, --database and --solutions are needed\n"
+  if (expertOnly) {
+    if (!seedGiven || expertDatabasePath.empty() || expertSolutionsPath.empty()) {
+      std::cerr << "cratefold-generate: --seed, --expert-database and --expert-solutions are "
+                   "needed\n"
+                << Usage;
+      return 2;
+    }
+    for (const std::string& path : {expertDatabasePath, expertSolutionsPath}) {
+      if (!CanReplace(path)) {
+        std::cerr << "cratefold-generate: cannot write " << path << '\n';
+        return 1;
+      }
+    }
+    return MakeExpertLevels(seed, jobs, verbose, expertDatabasePath, expertSolutionsPath);
+  }
+  if (!seedGiven || date.empty() || databasePath.empty() || solutionsPath.empty() ||
+      expertDatabasePath.empty() || expertSolutionsPath.empty()) {
+    std::cerr << "cratefold-generate: --seed, --date, --database, --solutions, --expert-database "
+                 "and --expert-solutions are needed\n"
               << Usage;
     return 2;
   }
@@ -242,10 +495,25 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   std::vector<std::vector<TMade>> tiers(Collections);
   std::set<std::string> shapes;
+  {
+    std::vector<TMade> experts;
+    std::string error;
+    if (!ReadExpertLevels(expertDatabasePath, expertSolutionsPath, jobs, experts, error)) {
+      std::cerr << "cratefold-generate: " << error << '\n';
+      return 1;
+    }
+    for (TMade& expert : experts) {
+      if (!shapes.insert(FloorShape(expert.Level.Level)).second) {
+        std::cerr << "cratefold-generate: two expert levels share a floor\n";
+        return 1;
+      }
+      tiers[expert.Tier].push_back(std::move(expert));
+    }
+  }
   int attempt = 0;
   auto open = [&tiers] {
     std::vector<int> list;
-    for (int t = 0; t < Collections; ++t) {
+    for (int t = 0; t < FirstExpertTier; ++t) {
       if (tiers[t].size() < PerCollection) list.push_back(t);
     }
     return list;
@@ -264,21 +532,14 @@ int main(int argc, char** argv) {
       round[k].Attempt = attempt + k;
       round[k].Tier = unfilled[unfilled.size() - 1 - (attempt + k) % unfilled.size()];
     }
-    std::atomic<int> next{0};
-    std::vector<std::thread> workers;
-    for (uint64_t j = 0; j < jobs; ++j) {
-      workers.emplace_back([&] {
-        for (int k = next++; k < Round; k = next++) {
-          TMade& m = round[k];
-          m.Level = GenerateLevel(MixSeed(seed, m.Attempt), TierParams(seed, m.Tier, m.Attempt));
-          if (!m.Level.Made) continue;
-          m.Level.Why = Unsuited(m.Tier, m.Level);
-          // Only a level that may stay is worth its breadth-first count.
-          if (m.Level.Why.empty()) m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
-        }
-      });
-    }
-    for (std::thread& worker : workers) worker.join();
+    SideBySide(jobs, Round, [&](int k) {
+      TMade& m = round[k];
+      m.Level = GenerateLevel(MixSeed(seed, m.Attempt), TierParams(seed, m.Tier, m.Attempt));
+      if (!m.Level.Made) return;
+      m.Level.Why = Unsuited(m.Tier, m.Level);
+      // Only a level that may stay is worth its breadth-first count.
+      if (m.Level.Why.empty()) m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
+    });
     attempt += Round;
     for (TMade& result : round) {
       const TLevelStats& s = result.Level.Stats;
@@ -307,6 +568,7 @@ int main(int argc, char** argv) {
       }
       // A floor drawn twice reads as one room used again, whatever the boxes on it.
       if (home < 0 || !shapes.insert(FloorShape(result.Level.Level)).second) continue;
+      result.Tier = home;
       tiers[home].push_back(std::move(result));
       if (tiers[home].size() == PerCollection) {
         std::fprintf(
@@ -321,10 +583,22 @@ int main(int argc, char** argv) {
     for (TMade& level : tier) made.push_back(std::move(level));
   }
 
-  // Easiest first: by breadth-first effort, then by the pushes. The effort ranges of the tiers
-  // do not overlap, so each collection is one tier. Nothing here asks the solver, so a stronger
-  // solver changes no level and no solution.
-  std::stable_sort(made.begin(), made.end(), [](const TMade& a, const TMade& b) {
+  // The beginners' collections go by breadth-first effort, then by the pushes, which their tiers
+  // keep apart. Above them the tiers only say how large a level is and how much searching it
+  // takes; a person finds a level hard for its ideas, so the levels of collections 11-20 and of
+  // 21-25 are ordered among themselves by the human measures, and the expert collections each
+  // by them within itself, since their tiers rise in boxes. The effort and then the pushes break
+  // ties. Nothing here asks the solver.
+  auto group = [](int tier) {
+    return tier < 10 ? 0 : tier < 20 ? 1 : tier < FirstExpertTier ? 2 : tier;
+  };
+  std::stable_sort(made.begin(), made.end(), [&group](const TMade& a, const TMade& b) {
+    if (group(a.Tier) != group(b.Tier)) return group(a.Tier) < group(b.Tier);
+    if (group(a.Tier) == 0 && a.Tier != b.Tier) return a.Tier < b.Tier;
+    if (group(a.Tier) != 0) {
+      const int64_t ha = HumanDifficulty(a.Level.Stats), hb = HumanDifficulty(b.Level.Stats);
+      if (ha != hb) return ha < hb;
+    }
     if (a.Effort.States != b.Effort.States) return a.Effort.States < b.Effort.States;
     return a.Level.Pushes < b.Level.Pushes;
   });
@@ -342,7 +616,7 @@ int main(int argc, char** argv) {
     level.Date = date;
     level.Author = "Cratefold";
     levels.push_back(std::move(level));
-    solutions += std::to_string(i + 1) + " " + made[i].Level.Solution + "\n";
+    solutions += SolutionLine(i + 1, made[i]);
   }
 
   // Check what the database promises before writing anything.

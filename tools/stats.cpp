@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "files/fileio.h"
@@ -120,8 +121,10 @@ TRow MedianRow(const std::vector<TRow>& rows, std::size_t first, std::size_t end
   return median;
 }
 
-// Level number (from 1) to solution, from "NUMBER SOLUTION" lines.
-bool ReadSolutions(const std::string& file, std::map<int, std::string>& solutions) {
+// Level number (from 1) to solution, from "NUMBER SOLUTION" lines; a line that goes on with the
+// word unproven names a solution not proven to have the fewest pushes.
+bool ReadSolutions(const std::string& file, std::map<int, std::string>& solutions,
+                   std::set<int>& unproven) {
   std::string text, error;
   if (!ReadWholeFile(file, text, error, MaxFileBytes)) {
     std::cerr << error << '\n';
@@ -130,8 +133,10 @@ bool ReadSolutions(const std::string& file, std::map<int, std::string>& solution
   for (const std::string& line : SplitLines(text)) {
     std::istringstream fields(line);
     int number = 0;
-    std::string moves;
-    if (fields >> number >> moves) solutions[number] = moves;
+    std::string moves, mark;
+    if (!(fields >> number >> moves)) continue;
+    solutions[number] = moves;
+    if (fields >> mark && mark == "unproven") unproven.insert(number);
   }
   return true;
 }
@@ -195,18 +200,21 @@ std::vector<TGroup> GroupLevels(const std::vector<TEntry>& entries) {
 }
 // "10 levels, 2 forced starts, 1 repeated floor" for the levels from first to end.
 std::string GroupNote(std::size_t first, std::size_t end, const std::vector<uint8_t>& forced,
-                      const std::vector<uint8_t>& repeated) {
-  std::size_t forcedCount = 0, repeatedCount = 0;
+                      const std::vector<uint8_t>& repeated, const std::vector<uint8_t>& unproven) {
+  std::size_t forcedCount = 0, repeatedCount = 0, unprovenCount = 0;
   for (std::size_t i = first; i < end; ++i) {
     forcedCount += forced[i];
     repeatedCount += repeated[i];
+    unprovenCount += unproven[i];
   }
   auto counted = [](std::size_t n, const char* what, const char* whats) {
     return std::to_string(n) + " " + (n == 1 ? what : whats);
   };
-  return counted(end - first, "level", "levels") + ", " +
-         counted(forcedCount, "forced start", "forced starts") + ", " +
-         counted(repeatedCount, "repeated floor", "repeated floors");
+  std::string note = counted(end - first, "level", "levels") + ", " +
+                     counted(forcedCount, "forced start", "forced starts") + ", " +
+                     counted(repeatedCount, "repeated floor", "repeated floors");
+  if (unprovenCount > 0) note += ", " + std::to_string(unprovenCount) + " not proven optimal";
+  return note;
 }
 
 void AddNote(std::string& note, const std::string& more) {
@@ -228,12 +236,14 @@ int PrintLevelStats(const TStatsOptions& options) {
     if (!TakeFile(file, entries)) status = 1;
   }
   std::map<int, std::string> solutions;
+  std::set<int> unproven;
   const bool stored = !options.SolutionsFile.empty();
-  if (stored && !ReadSolutions(options.SolutionsFile, solutions)) return 1;
+  if (stored && !ReadSolutions(options.SolutionsFile, solutions, unproven)) return 1;
 
   std::vector<TRow> rows;
-  // Per level: a forced first push; a floor shape that an earlier level already has.
-  std::vector<uint8_t> forced, repeated;
+  // Per level: a forced first push; a floor shape that an earlier level already has; a stored
+  // solution marked unproven.
+  std::vector<uint8_t> forced, repeated, notProven;
   std::map<std::string, std::size_t> firstOnFloor;
   PrintHeader("level");
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -244,6 +254,7 @@ int PrintLevelStats(const TStatsOptions& options) {
       const auto found = solutions.find(static_cast<int>(i + 1));
       if (found != solutions.end()) solution = found->second;
       if (solution.empty()) note = "no stored solution";
+      if (unproven.count(static_cast<int>(i + 1))) note = "not proven optimal";
     } else if (options.FileSolutions) {
       solution = entries[i].Solution;
       if (solution.empty()) note = "no solution in the file";
@@ -293,6 +304,7 @@ int PrintLevelStats(const TStatsOptions& options) {
     row[kBreadthFirst] = searched;
     rows.push_back(row);
 
+    notProven.push_back(stored && unproven.count(static_cast<int>(i + 1)) > 0);
     forced.push_back(stats.Room > 0 && stats.ForcedStart);
     if (forced.back()) AddNote(note, "forced start");
     repeated.push_back(0);
@@ -312,8 +324,9 @@ int PrintLevelStats(const TStatsOptions& options) {
   PrintHeader("collection");
   for (const TGroup& group : GroupLevels(entries)) {
     PrintRow(group.Name, MedianRow(rows, group.First, group.End),
-             GroupNote(group.First, group.End, forced, repeated));
+             GroupNote(group.First, group.End, forced, repeated, notProven));
   }
-  PrintRow("all", MedianRow(rows, 0, rows.size()), GroupNote(0, rows.size(), forced, repeated));
+  PrintRow("all", MedianRow(rows, 0, rows.size()),
+           GroupNote(0, rows.size(), forced, repeated, notProven));
   return status;
 }

@@ -37,7 +37,10 @@ constexpr const char* Usage =
     "                          [--size WxH] [--jobs N] [--date TEXT]\n"
     "                          [--solutions FILE.txt] -o FILE.lvc\n"
     "       cratefold-generate --seed N --date TEXT --database FILE.lvc --solutions FILE.txt\n"
+    "                          --expert-database FILE.lvc --expert-solutions FILE.txt\n"
     "                          [--jobs N] [--verbose]\n"
+    "       cratefold-generate --expert-only --seed N --expert-database FILE.lvc\n"
+    "                          --expert-solutions FILE.txt [--jobs N] [--verbose]\n"
     "\n"
     "Makes a level database of new levels, each proven solvable with the fewest pushes, no\n"
     "two alike (a turned or mirrored copy counts as alike), the easiest for the solver first.\n"
@@ -60,7 +63,8 @@ constexpr const char* Usage =
     "                    (LURD letters) per level in database order\n"
     "  -o FILE.lvc       the level database to write, replaced whole if it exists\n"
     "\n"
-    "The second form makes the game's 300 built-in levels and their solutions (make levels).\n";
+    "The second form makes the game's 300 built-in levels and their solutions (make levels),\n"
+    "the third their last 50, the expert levels (make expert-levels).\n";
 
 constexpr int MaxCount = 1000;
 constexpr int MinBoxes = 2, MaxBoxes = 8;
@@ -361,7 +365,8 @@ void RunAttempts(const TOptions& o, TTake take, TTick tick) {
 
 bool AsksForBuiltInLevels(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--database") return true;
+    const std::string_view arg = argv[i];
+    if (arg == "--database" || arg == "--expert-only") return true;
   }
   return false;
 }

@@ -9,8 +9,8 @@
 // with --expert large, hard levels, each solved and most not provably with the fewest pushes.
 // The built-in levels (--database) are made by generate.cpp alone and never come here.
 
-// Whether the command line asks for the built-in levels (it names --database); any other command
-// line is the players' mode's, which takes --solutions too.
+// Whether the command line asks for the built-in levels (it names --database or --expert-only);
+// any other command line is the players' mode's, which takes --solutions too.
 bool AsksForBuiltInLevels(int argc, char** argv);
 
 // The whole mode: parses, makes the levels and writes the file. The exit status: 0 done, 1 the

@@ -378,6 +378,32 @@ TEST(LevelsTool, StatsMeasureTheSolutionsAFileCarries) {
   EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << refused;
 }
 
+// --stats --solutions reads a solution marked unproven as one, says so on its line and counts
+// such levels in the summary; a line without the mark is proven.
+TEST(LevelsTool, StatsSayWhichStoredSolutionsAreNotProven) {
+  TempDir dir;
+  WriteBytes(dir.Path / "two.sok", "#######\n#@ $ .#\n#######\n\n#######\n#@$  .#\n#######\n");
+  WriteBytes(dir.Path / "solutions.txt", "1 rRR\n2 RRR unproven\n");
+  const std::string output = (dir.Path / "out.txt").string();
+  const std::string command = std::string(CRATEFOLD_SOLVE_TOOL) + " --stats --solutions '" +
+                              (dir.Path / "solutions.txt").string() + "' '" +
+                              (dir.Path / "two.sok").string() + "' > '" + output + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string printed = ReadBytes(output);
+  EXPECT_EQ(TableRow(printed, "two.sok#2")["pushes"], "3") << printed;
+  const std::size_t first = printed.find("\ntwo.sok#1 "), second = printed.find("\ntwo.sok#2 ");
+  ASSERT_TRUE(first != std::string::npos && second != std::string::npos) << printed;
+  EXPECT_EQ(printed.substr(first, second - first).find("not proven"), std::string::npos);
+  EXPECT_NE(
+      printed.substr(second, printed.find('\n', second + 1) - second).find("  not proven optimal"),
+      std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("2 levels, 2 forced starts, 1 repeated floor, 1 not proven optimal"),
+            std::string::npos)
+      << printed;
+}
+
 // Several levels at once: the lines come in the order of the levels, whichever finishes first.
 TEST(LevelsTool, SolvesTheLevelsOfACollectionOnSeveralJobsInOrder) {
   TempDir dir;

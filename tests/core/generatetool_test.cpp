@@ -19,6 +19,7 @@
 #include "solver/replay.h"
 #include "solver/solver.h"
 #include "tests/support/files.h"
+#include "tests/support/levelbuilder.h"
 #include "tools/levelgenerator.h"
 
 namespace {
@@ -273,6 +274,50 @@ TEST(GenerateTool, RefusesWrongCommandLines) {
     std::string errors;
     EXPECT_EQ(Generate(dir, arguments, errors), 2);
     EXPECT_NE(errors.find("Usage: cratefold-generate"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path / "out.lvc"));
+  }
+}
+
+// The built-in levels take their last five collections from the expert files: without them the
+// command line is refused, and files that are not 50 expert levels, each with a winning solution
+// and what its tier asks, stop the build before anything is written.
+TEST(GenerateTool, BuiltInLevelsNeedSoundExpertFiles) {
+  TempDir dir;
+  auto path = [&dir](const char* name) { return "'" + (dir.Path / name).string() + "'"; };
+  const std::string out = " --database " + path("out.lvc") + " --solutions " + path("out.txt");
+  const std::string experts =
+      " --expert-database " + path("e.lvc") + " --expert-solutions " + path("e.txt");
+  std::string errors;
+  EXPECT_EQ(Generate(dir, "--seed 1 --date 2026-01-01" + out, errors), 2);
+  EXPECT_NE(errors.find("--expert-database"), std::string::npos) << errors;
+  EXPECT_EQ(Generate(dir, "--expert-only --seed 1 --expert-database " + path("e.lvc"), errors), 2);
+
+  std::vector<TLevel> fifty;
+  std::string solutions;
+  for (int i = 1; i <= 50; ++i) {
+    // Fifty levels, each a corridor of its own length.
+    const std::string wall(i + 5, '#');
+    fifty.push_back(MakeLevel({wall, "#@$" + std::string(i, ' ') + ".#", wall}));
+    solutions += std::to_string(i) + " " + std::string(i + 1, 'R') + "\n";
+  }
+  const std::string allButLast = solutions.substr(0, solutions.find("\n50 ") + 1);
+  std::string wrongSecond = solutions;
+  wrongSecond.replace(wrongSecond.find("\n2 RRR\n") + 1, 5, "2 RR");
+  struct TCase {
+    std::string Database, Solutions, Error;
+  };
+  for (const TCase& c : {
+           TCase{WriteDatabase(std::vector<TLevel>(fifty.begin(), fifty.begin() + 2)), solutions,
+                 "not 50 levels"},
+           TCase{WriteDatabase(fifty), allButLast, "no solution for expert level 50"},
+           TCase{WriteDatabase(fifty), wrongSecond, "expert level 2: the solution does not solve"},
+           TCase{WriteDatabase(fifty), solutions, "expert level 1: moves one box"},
+       }) {
+    SCOPED_TRACE(c.Error);
+    WriteBytes(dir.Path / "e.lvc", c.Database);
+    WriteBytes(dir.Path / "e.txt", c.Solutions);
+    EXPECT_EQ(Generate(dir, "--seed 1 --date 2026-01-01" + out + experts, errors), 1);
+    EXPECT_NE(errors.find(c.Error), std::string::npos) << errors;
     EXPECT_FALSE(std::filesystem::exists(dir.Path / "out.lvc"));
   }
 }
