@@ -279,6 +279,42 @@ void SideBySide(uint64_t jobs, int count, TMake make) {
   for (std::thread& worker : workers) worker.join();
 }
 
+// Fills the tiers from first to end - 1 with ten levels each, in rounds of attempts, each attempt
+// aimed at one of the open tiers in turn (from the last open one when fromLast). make(m) makes
+// one attempt's level, the attempts of a round side by side on the jobs; take(m, attempts) then
+// takes the results in the attempts' order. The round's size and that order are fixed, so the
+// output does not depend on how many jobs ran it. False, with the reason on standard error, when
+// maxAttempts run out before every tier is full; `what` names the tiers there.
+template <typename TMake, typename TTake>
+bool FillTiers(const std::vector<std::vector<TMade>>& tiers, int first, int end, bool fromLast,
+               int maxAttempts, uint64_t jobs, const char* what, TMake make, TTake take) {
+  int attempt = 0;
+  auto open = [&tiers, first, end] {
+    std::vector<int> list;
+    for (int t = first; t < end; ++t) {
+      if (tiers[t].size() < PerCollection) list.push_back(t);
+    }
+    return list;
+  };
+  for (std::vector<int> unfilled = open(); !unfilled.empty(); unfilled = open()) {
+    if (attempt >= maxAttempts) {
+      std::cerr << "cratefold-generate: " << unfilled.size() << " " << what << " still open after "
+                << attempt << " attempts\n";
+      return false;
+    }
+    std::vector<TMade> round(Round);
+    for (int k = 0; k < Round; ++k) {
+      const std::size_t turn = (attempt + k) % unfilled.size();
+      round[k].Attempt = attempt + k;
+      round[k].Tier = unfilled[fromLast ? unfilled.size() - 1 - turn : turn];
+    }
+    SideBySide(jobs, Round, [&round, &make](int k) { make(round[k]); });
+    attempt += Round;
+    for (TMade& result : round) take(result, attempt);
+  }
+  return true;
+}
+
 std::string SolutionLine(std::size_t number, const TMade& made) {
   return std::to_string(number) + " " + made.Level.Solution + (made.Proven ? "" : " unproven") +
          "\n";
@@ -290,59 +326,40 @@ int MakeExpertLevels(uint64_t seed, uint64_t jobs, bool verbose, const std::stri
   const auto started = std::chrono::steady_clock::now();
   std::vector<std::vector<TMade>> tiers(Collections);
   std::set<std::string> shapes;
-  int attempt = 0;
-  auto open = [&tiers] {
-    std::vector<int> list;
-    for (int t = FirstExpertTier; t < Collections; ++t) {
-      if (tiers[t].size() < PerCollection) list.push_back(t);
-    }
-    return list;
+  auto make = [seed](TMade& m) {
+    const TExpertLevel e = GenerateExpertLevel(MixSeed(seed, 5000, m.Attempt),
+                                               ExpertTierParams(seed, m.Tier, m.Attempt));
+    TGenerated& g = m.Level;
+    g.Made = e.Made;
+    g.Why = e.Why;
+    g.Level = e.Level;
+    g.Solution = e.Solution;
+    g.Stats = e.Stats;
+    g.Pushes = e.Stats.Pushes;
+    g.Moves = e.Stats.Moves;
+    m.Proven = e.Proven;
+    if (g.Made) g.Why = Unsuited(m.Tier, g);
   };
-  for (std::vector<int> unfilled = open(); !unfilled.empty(); unfilled = open()) {
-    if (attempt >= MaxExpertAttempts) {
-      std::cerr << "cratefold-generate: " << unfilled.size() << " expert tiers still open after "
-                << attempt << " attempts\n";
-      return 1;
+  auto take = [&](TMade& result, int attempt) {
+    const TLevelStats& s = result.Level.Stats;
+    const bool suits = result.Level.Made && result.Level.Why.empty();
+    if (verbose) {
+      std::fprintf(stderr, "expert attempt %d for tier %d: %s boxes %d room %d pushes %d%s\n",
+                   result.Attempt, result.Tier, suits ? "made" : result.Level.Why.c_str(), s.Boxes,
+                   s.Room, s.Pushes, result.Proven ? " proven" : "");
     }
-    // As for the other levels, a round's size and the order its results are taken in are fixed.
-    std::vector<TMade> round(Round);
-    for (int k = 0; k < Round; ++k) {
-      round[k].Attempt = attempt + k;
-      round[k].Tier = unfilled[(attempt + k) % unfilled.size()];
+    if (!suits || !shapes.insert(FloorShape(result.Level.Level)).second) return;
+    const int t = result.Tier;
+    tiers[t].push_back(std::move(result));
+    if (tiers[t].size() == PerCollection) {
+      std::fprintf(
+          stderr, "expert tier %d full after %d attempts, %.1f s\n", t, attempt,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
-    SideBySide(jobs, Round, [&](int k) {
-      TMade& m = round[k];
-      const TExpertLevel e = GenerateExpertLevel(MixSeed(seed, 5000, m.Attempt),
-                                                 ExpertTierParams(seed, m.Tier, m.Attempt));
-      TGenerated& g = m.Level;
-      g.Made = e.Made;
-      g.Why = e.Why;
-      g.Level = e.Level;
-      g.Solution = e.Solution;
-      g.Stats = e.Stats;
-      g.Pushes = e.Stats.Pushes;
-      g.Moves = e.Stats.Moves;
-      m.Proven = e.Proven;
-      if (g.Made) g.Why = Unsuited(m.Tier, g);
-    });
-    attempt += Round;
-    for (TMade& result : round) {
-      const TLevelStats& s = result.Level.Stats;
-      const bool suits = result.Level.Made && result.Level.Why.empty();
-      if (verbose) {
-        std::fprintf(stderr, "expert attempt %d for tier %d: %s boxes %d room %d pushes %d%s\n",
-                     result.Attempt, result.Tier, suits ? "made" : result.Level.Why.c_str(),
-                     s.Boxes, s.Room, s.Pushes, result.Proven ? " proven" : "");
-      }
-      if (!suits || !shapes.insert(FloorShape(result.Level.Level)).second) continue;
-      const int t = result.Tier;
-      tiers[t].push_back(std::move(result));
-      if (tiers[t].size() == PerCollection) {
-        std::fprintf(
-            stderr, "expert tier %d full after %d attempts, %.1f s\n", t, attempt,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-      }
-    }
+  };
+  if (!FillTiers(tiers, FirstExpertTier, Collections, false, MaxExpertAttempts, jobs,
+                 "expert tiers", make, take)) {
+    return 1;
   }
   std::vector<TLevel> levels;
   std::string solutions;
@@ -510,73 +527,51 @@ int main(int argc, char** argv) {
       tiers[expert.Tier].push_back(std::move(expert));
     }
   }
-  int attempt = 0;
-  auto open = [&tiers] {
-    std::vector<int> list;
-    for (int t = 0; t < FirstExpertTier; ++t) {
-      if (tiers[t].size() < PerCollection) list.push_back(t);
-    }
-    return list;
+  auto make = [seed](TMade& m) {
+    m.Level = GenerateLevel(MixSeed(seed, m.Attempt), TierParams(seed, m.Tier, m.Attempt));
+    if (!m.Level.Made) return;
+    m.Level.Why = Unsuited(m.Tier, m.Level);
+    // Only a level that may stay is worth its breadth-first count.
+    if (m.Level.Why.empty()) m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
   };
-  for (std::vector<int> unfilled = open(); !unfilled.empty(); unfilled = open()) {
-    if (attempt >= MaxAttempts) {
-      std::cerr << "cratefold-generate: " << unfilled.size() << " tiers still open after "
-                << attempt << " attempts\n";
-      return 1;
+  auto take = [&](TMade& result, int attempt) {
+    const TLevelStats& s = result.Level.Stats;
+    const bool suits = result.Level.Made && result.Level.Why.empty();
+    if (verbose) {
+      const TGenerateParams p = TierParams(seed, result.Tier, result.Attempt);
+      std::fprintf(stderr,
+                   "attempt %d for tier %d (b%d t%d): %s room %d pushes %d detour "
+                   "%lld extra %d perline %.2f bfs %llu\n",
+                   result.Attempt, result.Tier, p.Boxes, p.TargetsTogether,
+                   suits ? "made" : result.Level.Why.c_str(), s.Room, s.Pushes,
+                   static_cast<long long>(s.DetourPushes()), s.ExtraBoxChanges(), s.PushesPerLine(),
+                   static_cast<unsigned long long>(result.Effort.States));
     }
-    // A round of attempts, each aimed at one of the open tiers in turn, shared among the jobs.
-    // The round's size and the order its results are taken in are fixed, so the output does not
-    // depend on how many jobs ran it.
-    std::vector<TMade> round(Round);
-    for (int k = 0; k < Round; ++k) {
-      round[k].Attempt = attempt + k;
-      round[k].Tier = unfilled[unfilled.size() - 1 - (attempt + k) % unfilled.size()];
+    if (!suits || result.Effort.End == TBreadthFirstEnd::unsupported ||
+        result.Effort.End == TBreadthFirstEnd::exhausted) {
+      return;
     }
-    SideBySide(jobs, Round, [&](int k) {
-      TMade& m = round[k];
-      m.Level = GenerateLevel(MixSeed(seed, m.Attempt), TierParams(seed, m.Tier, m.Attempt));
-      if (!m.Level.Made) return;
-      m.Level.Why = Unsuited(m.Tier, m.Level);
-      // Only a level that may stay is worth its breadth-first count.
-      if (m.Level.Why.empty()) m.Effort = CountBreadthFirstStates(m.Level.Level, EffortCap, 0);
-    });
-    attempt += Round;
-    for (TMade& result : round) {
-      const TLevelStats& s = result.Level.Stats;
-      const bool suits = result.Level.Made && result.Level.Why.empty();
-      if (verbose) {
-        const TGenerateParams p = TierParams(seed, result.Tier, result.Attempt);
-        std::fprintf(stderr,
-                     "attempt %d for tier %d (b%d t%d): %s room %d pushes %d detour "
-                     "%lld extra %d perline %.2f bfs %llu\n",
-                     result.Attempt, result.Tier, p.Boxes, p.TargetsTogether,
-                     suits ? "made" : result.Level.Why.c_str(), s.Room, s.Pushes,
-                     static_cast<long long>(s.DetourPushes()), s.ExtraBoxChanges(),
-                     s.PushesPerLine(), static_cast<unsigned long long>(result.Effort.States));
-      }
-      if (!suits || result.Effort.End == TBreadthFirstEnd::unsupported ||
-          result.Effort.End == TBreadthFirstEnd::exhausted) {
-        continue;
-      }
-      // The tier aimed at if the level's effort fits it, else the open tier that it fits and
-      // suits.
-      int home = -1;
-      for (int t = 0; t < Collections && home != result.Tier; ++t) {
-        const bool fits = tiers[t].size() < PerCollection && EffortFits(t, result.Effort.States) &&
-                          (t == result.Tier || Unsuited(t, result.Level).empty());
-        if (fits && (home < 0 || t == result.Tier)) home = t;
-      }
-      // A floor drawn twice reads as one room used again, whatever the boxes on it.
-      if (home < 0 || !shapes.insert(FloorShape(result.Level.Level)).second) continue;
-      result.Tier = home;
-      tiers[home].push_back(std::move(result));
-      if (tiers[home].size() == PerCollection) {
-        std::fprintf(
-            stderr, "tier %d (%llu states and more) full after %d attempts, %.1f s\n", home,
-            static_cast<unsigned long long>(LowestEffort(home)), attempt,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-      }
+    // The tier aimed at if the level's effort fits it, else the open tier that it fits and
+    // suits.
+    int home = -1;
+    for (int t = 0; t < Collections && home != result.Tier; ++t) {
+      const bool fits = tiers[t].size() < PerCollection && EffortFits(t, result.Effort.States) &&
+                        (t == result.Tier || Unsuited(t, result.Level).empty());
+      if (fits && (home < 0 || t == result.Tier)) home = t;
     }
+    // A floor drawn twice reads as one room used again, whatever the boxes on it.
+    if (home < 0 || !shapes.insert(FloorShape(result.Level.Level)).second) return;
+    result.Tier = home;
+    tiers[home].push_back(std::move(result));
+    if (tiers[home].size() == PerCollection) {
+      std::fprintf(
+          stderr, "tier %d (%llu states and more) full after %d attempts, %.1f s\n", home,
+          static_cast<unsigned long long>(LowestEffort(home)), attempt,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+  };
+  if (!FillTiers(tiers, 0, FirstExpertTier, true, MaxAttempts, jobs, "tiers", make, take)) {
+    return 1;
   }
   std::vector<TMade> made;
   for (std::vector<TMade>& tier : tiers) {
