@@ -70,8 +70,7 @@ void TBackwardSearch::Add(const TStateStore& forward, uint32_t parent, const uin
   if (!found.Added) return;
   parent_.push_back(parent);
   pulls_.push_back(pulls);
-  heap_.push_back({BackKey(bound, pulls), found.Index});
-  std::push_heap(heap_.begin(), heap_.end(), TLater{});
+  heap_.Push({BackKey(bound, pulls), found.Index});
   if (!Met()) {
     const uint32_t there = forward.Find(state);
     if (there != UINT32_MAX) Meet(there, found.Index);
@@ -96,10 +95,8 @@ void TBackwardSearch::Start(const TStateStore& forward) {
 }
 
 bool TBackwardSearch::Step(const TStateStore& forward) {
-  if (heap_.empty()) return false;
-  std::pop_heap(heap_.begin(), heap_.end(), TLater{});
-  const uint32_t index = heap_.back().Index;
-  heap_.pop_back();
+  if (heap_.Empty()) return false;
+  const uint32_t index = heap_.Pop().Index;
   // Copy out: adding children may move the stored states.
   current_.assign(store_.State(index), store_.State(index) + boxCount_ + 1);
   child_.resize(current_.size());
@@ -150,17 +147,14 @@ std::vector<const uint16_t*> TBackwardSearch::ToGoal(uint32_t index) const {
 }
 
 std::size_t TBackwardSearch::MemoryBytes() const {
-  std::size_t bytes = store_.MemoryBytes() + parent_.capacity() * 4 + pulls_.capacity() * 4 +
-                      heap_.capacity() * sizeof(TQueueEntry) + useless_.capacity() +
-                      occupied_.capacity() + static_cast<std::size_t>(board_.CellCount) * 16;
+  std::size_t bytes = store_.MemoryBytes() + parent_.MemoryBytes() + pulls_.MemoryBytes() +
+                      heap_.MemoryBytes() + useless_.capacity() + occupied_.capacity() +
+                      static_cast<std::size_t>(board_.CellCount) * 16;
   for (const auto& table : fromStart_) bytes += table.capacity() * 2;
   return bytes;
 }
 
 std::size_t TBackwardSearch::GrowthBytes() const {
-  auto growth = [](const auto& table) {
-    using T = typename std::decay_t<decltype(table)>::value_type;
-    return table.size() < table.capacity() ? 0 : 2 * (table.capacity() + 1) * sizeof(T);
-  };
-  return store_.NextGrowthBytes() + growth(parent_) + growth(pulls_) + growth(heap_);
+  return store_.NextGrowthBytes() + parent_.GrowthBytes() + pulls_.GrowthBytes() +
+         heap_.GrowthBytes();
 }

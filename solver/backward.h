@@ -13,6 +13,7 @@
 
 #include "solver/assignment.h"
 #include "solver/board.h"
+#include "solver/chunkedvector.h"
 #include "solver/featurequeue.h"
 #include "solver/searchsteps.h"
 #include "solver/statestore.h"
@@ -38,7 +39,8 @@ class TBackwardSearch {
   // The positions from index on to the solved one it was pulled from, index first.
   std::vector<const uint16_t*> ToGoal(uint32_t index) const;
   uint32_t Size() const { return store_.Size(); }
-  bool Waiting() const { return !heap_.empty(); }
+  void HoldIndex() { store_.HoldIndex(); }
+  bool Waiting() const { return !heap_.Empty(); }
   std::size_t MemoryBytes() const;
   std::size_t GrowthBytes() const;
 
@@ -55,8 +57,8 @@ class TBackwardSearch {
   std::vector<std::vector<uint16_t>> fromStart_;
   std::vector<uint8_t> useless_;
   TStateStore store_;
-  std::vector<uint32_t> parent_, pulls_;
-  std::vector<TQueueEntry> heap_;
+  TChunkedVector<uint32_t> parent_, pulls_;
+  TEntryHeap heap_;
   TReach reach_, childReach_;
   TAssignment assignment_;
   std::vector<int64_t> costs_, rowCost_;

@@ -11,9 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "solver/chunkedvector.h"
+
 // One waiting position. Key orders a heap, smallest first; the older position (the smaller
-// Index) wins a tie, so that equal inputs always give equal outputs.
-struct TQueueEntry {
+// Index) wins a tie, so that equal inputs always give equal outputs. Packed to 12 bytes: a
+// search keeps one or two of these for every position it stores.
+struct __attribute__((packed, aligned(4))) TQueueEntry {
   uint64_t Key;
   uint32_t Index;
 };
@@ -23,6 +26,22 @@ struct TLater {
   bool operator()(const TQueueEntry& a, const TQueueEntry& b) const {
     return a.Key != b.Key ? a.Key > b.Key : a.Index > b.Index;
   }
+};
+
+// A heap of waiting positions, the smallest by TLater's order on top, kept in chunks (see
+// chunkedvector.h). The order is total, so the positions come out in the same order as from
+// any other heap.
+class TEntryHeap {
+ public:
+  void Push(const TQueueEntry& entry);
+  // Takes the smallest out; the heap must not be empty.
+  TQueueEntry Pop();
+  bool Empty() const { return entries_.empty(); }
+  std::size_t MemoryBytes() const { return entries_.MemoryBytes(); }
+  std::size_t GrowthBytes() const { return entries_.GrowthBytes(); }
+
+ private:
+  TChunkedVector<TQueueEntry> entries_;
 };
 
 class TFeatureQueue {
@@ -36,10 +55,10 @@ class TFeatureQueue {
   std::size_t GrowthBytes() const;
 
  private:
-  std::vector<std::vector<TQueueEntry>> heaps_;
+  std::vector<TEntryHeap> heaps_;
   std::vector<uint32_t> packed_;  // per heap: its targets filled in order
   std::unordered_map<uint32_t, uint32_t> heapOf_;
-  std::size_t heapBytes_ = 0, largestHeapBytes_ = 0;
+  std::size_t heapBytes_ = 0;
   std::size_t waiting_ = 0;
   std::size_t turn_ = 0;
   int picks_ = 0;

@@ -10,6 +10,7 @@
 #include "solver/assignment.h"
 #include "solver/backward.h"
 #include "solver/board.h"
+#include "solver/chunkedvector.h"
 #include "solver/corrals.h"
 #include "solver/deadpatterns.h"
 #include "solver/featurequeue.h"
@@ -179,12 +180,12 @@ class TSearch {
   std::vector<uint8_t> onPath_;
   std::vector<uint16_t> probe_;
   // Per stored state: how it was reached and how dear that was.
-  std::vector<uint32_t> parent_, moves_;
-  std::vector<uint32_t> pushes_;
-  std::vector<uint16_t> bound_;
-  std::vector<uint8_t> closed_;
-  std::vector<TQueueEntry> heap_;  // optimal search
-  TFeatureQueue features_;         // fast search
+  TChunkedVector<uint32_t> parent_, moves_;
+  TChunkedVector<uint32_t> pushes_;
+  TChunkedVector<uint16_t> bound_;
+  TChunkedVector<uint8_t> closed_;
+  TEntryHeap heap_;         // optimal search
+  TFeatureQueue features_;  // fast search
   // Fast search, the same positions weighed by the pushes on their way that improved none of
   // the features; it gives one position in every AdvisedTurn.
   TFeatureQueue advised_;
@@ -196,10 +197,10 @@ class TSearch {
   std::unique_ptr<TBackwardSearch> back_;
   static constexpr uint32_t BackTurn = 8;
   uint32_t turn_ = 0, backTurn_ = 0;
-  std::vector<uint16_t> weight_;  // per state, for advised_
+  TChunkedVector<uint16_t> weight_;  // per state, for advised_
   // Per state in the fast search: the areas its free floor falls into, as counted when it was
   // made (0 where they were not), so that expanding it need not count them again.
-  std::vector<uint16_t> regions_;
+  TChunkedVector<uint16_t> regions_;
   int parentPacked_ = 0, parentRegions_ = 1;
   bool areaFlooded_ = true;
   std::vector<uint32_t> regionStamp_;
@@ -272,33 +273,30 @@ bool TSearch::Dominated(uint32_t index, const std::vector<uint16_t>& current) {
 std::size_t TSearch::MemoryBytes() const {
   return fixedBytes_ + (usePatterns_ ? patterns_.MemoryBytes() : 0) +
          (usePenalties_ ? penalties_.MemoryBytes() : 0) + sides_.MemoryBytes() +
-         store_.MemoryBytes() + parent_.capacity() * 4 + moves_.capacity() * 4 +
-         pushes_.capacity() * 4 + bound_.capacity() * 2 + closed_.capacity() +
-         heap_.capacity() * sizeof(TQueueEntry) + features_.MemoryBytes() + advised_.MemoryBytes() +
-         weight_.capacity() * 2 + regions_.capacity() * 2 + rooms_.MemoryBytes() +
+         store_.MemoryBytes() + parent_.MemoryBytes() + moves_.MemoryBytes() +
+         pushes_.MemoryBytes() + bound_.MemoryBytes() + closed_.MemoryBytes() +
+         heap_.MemoryBytes() + features_.MemoryBytes() + advised_.MemoryBytes() +
+         weight_.MemoryBytes() + regions_.MemoryBytes() + rooms_.MemoryBytes() +
          regionStamp_.capacity() * 4 + probe_.capacity() * 2 + regionQueue_.capacity() * 2 +
          assignment_.MemoryBytes() +
          // The per-cell tables of the corral finder and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 64 + (back_ ? back_->MemoryBytes() : 0);
 }
 
-namespace {
-// Bytes a vector holds for a moment when one more element makes it move.
-template <class T>
-std::size_t GrowthBytes(const std::vector<T>& table) {
-  return table.size() < table.capacity() ? 0 : 2 * (table.capacity() + 1) * sizeof(T);
-}
-}  // namespace
-
 std::size_t TSearch::PeakBytes() const {
-  return MemoryBytes() + store_.NextGrowthBytes() + GrowthBytes(parent_) + GrowthBytes(moves_) +
-         GrowthBytes(pushes_) + GrowthBytes(bound_) + GrowthBytes(closed_) + GrowthBytes(heap_) +
-         features_.GrowthBytes() + advised_.GrowthBytes() + GrowthBytes(weight_) +
-         GrowthBytes(regions_) + (back_ ? back_->GrowthBytes() : 0);
+  return MemoryBytes() + store_.NextGrowthBytes() + parent_.GrowthBytes() + moves_.GrowthBytes() +
+         pushes_.GrowthBytes() + bound_.GrowthBytes() + closed_.GrowthBytes() +
+         heap_.GrowthBytes() + features_.GrowthBytes() + advised_.GrowthBytes() +
+         weight_.GrowthBytes() + regions_.GrowthBytes() + (back_ ? back_->GrowthBytes() : 0);
 }
 
 bool TSearch::LimitReached() {
   if (!stop_.empty()) return true;
+  if (PeakBytes() > limits_.MemoryBytes && !store_.IndexHeld()) {
+    // Rather than stop for the room a growing index wants, the indexes fill up further.
+    store_.HoldIndex();
+    if (back_) back_->HoldIndex();
+  }
   if (PeakBytes() > limits_.MemoryBytes) stop_ = "memory limit reached";
   if ((++checks_ & 15) == 0 && (limits_.Seconds > 0 || limits_.Progress)) {
     const TClock::time_point now = TClock::now();
@@ -400,8 +398,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
     bound = bound_[i];
   }
   if (mode_ == TSolveMode::optimal) {
-    heap_.push_back({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
-    std::push_heap(heap_.begin(), heap_.end(), TLater{});
+    heap_.Push({MakeKey(uint64_t(pushes) + bound, uint64_t(moves) + bound, pushes), i});
     return;
   }
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
@@ -595,12 +592,12 @@ TSolveResult TSearch::Run() {
             false});
   if (back_) back_->Start(store_);
   if (!stop_.empty()) return finish(TSolveStatus::limitReached, stop_);
-  if (heap_.empty() && features_.Waiting() == 0 && advised_.Waiting() == 0) {
+  if (heap_.Empty() && features_.Waiting() == 0 && advised_.Waiting() == 0) {
     return finish(TSolveStatus::noSolution, "no box arrangement can be solved");
   }
 
   std::vector<uint16_t> current(boxCount_ + 1), child(boxCount_ + 1);
-  while (!heap_.empty() || features_.Waiting() > 0 || advised_.Waiting() > 0 ||
+  while (!heap_.Empty() || features_.Waiting() > 0 || advised_.Waiting() > 0 ||
          (back_ && back_->Waiting())) {
     // A child refused for a limit is a state never stored: the search ends there, or it would
     // report "no solution" for a space it has not searched.
@@ -623,10 +620,8 @@ TSolveResult TSearch::Run() {
     }
     if (back_ && ++backTurn_ % BackTurn == 0 && back_->Step(store_)) continue;
     TQueueEntry entry;
-    if (!heap_.empty()) {
-      std::pop_heap(heap_.begin(), heap_.end(), TLater{});
-      entry = heap_.back();
-      heap_.pop_back();
+    if (!heap_.Empty()) {
+      entry = heap_.Pop();
     } else if (advised_.Waiting() > 0 && ++turn_ % AdvisedTurn == 0) {
       advised_.Pop(entry);
     } else if (!features_.Pop(entry) && !advised_.Pop(entry)) {
@@ -647,7 +642,7 @@ TSolveResult TSearch::Run() {
       continue;  // a dearer way to a state that has been improved since
     }
     closed_[index] = 1;
-    // Copy out: adding children may move the stored states.
+    // A copy to make the children from.
     std::copy_n(store_.State(index), boxCount_ + 1, current.begin());
     if (board_.AllOnTargets(current.data(), boxCount_)) {
       if (!Reconstruct(FromStart(index), result.Solution, result.Pushes)) {

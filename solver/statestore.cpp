@@ -38,6 +38,12 @@ void TStateStore::Grow() {
   }
 }
 
+bool TStateStore::Full(uint32_t count) const {
+  // At most half full keeps the probes short.
+  const std::size_t most = held_ ? slots_.size() / 8 * 7 : slots_.size() / 2;
+  return count > most;
+}
+
 TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
   const std::size_t bytes = sizeof(uint16_t) * static_cast<std::size_t>(stride_);
   const uint64_t hash = Hash(state);
@@ -51,10 +57,21 @@ TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
     slot = (slot + 1) & mask_;
   }
   slots_[slot] = tag | (count_ + 1);
-  words_.insert(words_.end(), state, state + stride_);
+  if ((count_ & (ChunkStates - 1)) == 0) {
+    chunks_.emplace_back();
+    // Past the first chunk the store is large: its chunks are taken whole, which spares the
+    // allocator the blocks a doubling chunk leaves behind.
+    if (chunks_.size() > 1) {
+      chunks_.back().reserve(static_cast<std::size_t>(stride_) * ChunkStates);
+      wordBytes_ += chunks_.back().capacity() * sizeof(uint16_t);
+    }
+  }
+  std::vector<uint16_t>& chunk = chunks_.back();
+  wordBytes_ -= chunk.capacity() * sizeof(uint16_t);
+  chunk.insert(chunk.end(), state, state + stride_);
+  wordBytes_ += chunk.capacity() * sizeof(uint16_t);
   const uint32_t index = count_++;
-  // Keep the index at most half full so that probes stay short.
-  if (static_cast<std::size_t>(count_) * 2 > slots_.size()) Grow();
+  if (Full(count_)) Grow();
   return {index, true};
 }
 
@@ -72,14 +89,18 @@ uint32_t TStateStore::Find(const uint16_t* state) const {
 }
 
 std::size_t TStateStore::MemoryBytes() const {
-  return words_.capacity() * sizeof(uint16_t) + slots_.capacity() * sizeof(uint64_t);
+  return wordBytes_ + chunks_.capacity() * sizeof(chunks_[0]) +
+         slots_.capacity() * sizeof(uint64_t);
 }
 
 std::size_t TStateStore::NextGrowthBytes() const {
-  std::size_t bytes = 0;
-  if (words_.size() + static_cast<std::size_t>(stride_) > words_.capacity())
-    bytes += 2 * (words_.capacity() + static_cast<std::size_t>(stride_)) * sizeof(uint16_t);
-  if ((static_cast<std::size_t>(count_) + 1) * 2 > slots_.size())
-    bytes += 2 * slots_.size() * sizeof(uint64_t);
+  const std::size_t stride = static_cast<std::size_t>(stride_);
+  std::size_t bytes = 2 * (chunks_.capacity() + 1) * sizeof(chunks_[0]);
+  if ((count_ & (ChunkStates - 1)) == 0) {
+    bytes += (chunks_.empty() ? 1 : ChunkStates) * stride * sizeof(uint16_t);
+  } else if (chunks_.back().size() + stride > chunks_.back().capacity()) {
+    bytes += 2 * chunks_.back().capacity() * sizeof(uint16_t);
+  }
+  if (Full(count_ + 1)) bytes += 2 * slots_.size() * sizeof(uint64_t);
   return bytes;
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 // A compact set of search states. Each state is a fixed number of 16-bit words (box cells, then
-// the pusher) kept back to back in one array; an open-addressing index of 32-bit numbers finds
-// them again. States are numbered in the order they were first added, which the searches use
-// for their own per-state records.
+// the pusher) kept back to back in chunks that never move (see chunkedvector.h); an
+// open-addressing index of 32-bit numbers finds them again. States are numbered in the order they
+// were first added, which the searches use for their own per-state records.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,8 @@ class TStateStore {
   // The state's number, or UINT32_MAX when it was never added.
   uint32_t Find(const uint16_t* state) const;
   const uint16_t* State(uint32_t index) const {
-    return words_.data() + static_cast<std::size_t>(index) * stride_;
+    return chunks_[index >> ChunkShift].data() +
+           static_cast<std::size_t>(index & (ChunkStates - 1)) * stride_;
   }
   uint32_t Size() const { return count_; }
   // Bytes held, counting reserved space: what a memory limit should compare against.
@@ -33,16 +34,27 @@ class TStateStore {
   // How many bytes more the next insertion may hold for a moment, while a table moves to a
   // larger one: a limit must be kept before the growth, not found broken after it.
   std::size_t NextGrowthBytes() const;
+  // Lets the index fill up to seven eighths before it grows, instead of half: when memory is
+  // short, longer probes are better than a search stopped for the room the index wants.
+  void HoldIndex() { held_ = true; }
+  bool IndexHeld() const { return held_; }
 
  private:
   uint64_t Hash(const uint16_t* state) const;
+  // Whether the index holding count states must grow.
+  bool Full(uint32_t count) const;
   void Grow();
 
+  static constexpr int ChunkShift = 14;
+  static constexpr uint32_t ChunkStates = 1u << ChunkShift;
   int stride_;
   uint32_t count_ = 0;
-  std::vector<uint16_t> words_;
+  // ChunkStates states a chunk; the last grows by doubling until it is full.
+  std::vector<std::vector<uint16_t>> chunks_;
+  std::size_t wordBytes_ = 0;  // the chunks' blocks
   // High half: the high half of the state's hash, which names the slot and skips most
   // comparisons; low half: state number + 1, or 0 for an empty slot.
   std::vector<uint64_t> slots_;
   uint32_t mask_ = 0;
+  bool held_ = false;
 };

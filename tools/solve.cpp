@@ -175,11 +175,20 @@ bool ReadTasks(const std::string& file, std::vector<TTask>& tasks) {
   return true;
 }
 
+// What each of `jobs` searches may hold of a memory limit for the whole program. The program
+// itself (its code, the levels read, the answers) holds a few megabytes besides the searches,
+// measured at about 4 MB: 8 MB of the limit are kept back for it, or half of a smaller limit.
+uint64_t SearchBytes(uint64_t limit, int jobs) {
+  constexpr uint64_t ProgramBytes = 8ull << 20;
+  const uint64_t searches = limit > 2 * ProgramBytes ? limit - ProgramBytes : limit / 2;
+  return searches / static_cast<uint64_t>(std::max(jobs, 1));
+}
+
 // Solves the tasks on `jobs` threads, each with its share of the memory limit, and prints their
 // lines in task order. On a terminal, standard error carries one line of progress.
 bool SolveAll(std::vector<TTask>& tasks, TSolveMode mode, TSolveLimits limits, int jobs) {
   jobs = std::max(1, std::min<int>(jobs, static_cast<int>(tasks.size())));
-  limits.MemoryBytes /= static_cast<uint64_t>(jobs);
+  limits.MemoryBytes = SearchBytes(limits.MemoryBytes, jobs);
   const bool terminal = isatty(STDERR_FILENO) != 0;
   std::mutex lock;
   std::vector<std::optional<TSolveResult>> results(tasks.size());
@@ -255,11 +264,13 @@ int Bench(const std::vector<std::string>& files, TSolveMode mode, const TSolveLi
     }
     take(read.Levels, file);
   }
+  TSolveLimits own = limits;
+  own.MemoryBytes = SearchBytes(limits.MemoryBytes, 1);
   int solved = 0;
   double total = 0, slowest = -1;
   std::string slowestName;
   for (std::size_t i = 0; i < levels.size(); ++i) {
-    const TSolveResult result = SolveLevel(levels[i], mode, limits);
+    const TSolveResult result = SolveLevel(levels[i], mode, own);
     total += result.Seconds;
     if (result.Seconds > slowest) {
       slowest = result.Seconds;

@@ -16,7 +16,10 @@
 
 #include "solver/assignment.h"
 #include "solver/board.h"
+#include "solver/chunkedvector.h"
+#include "solver/featurequeue.h"
 #include "solver/searchsteps.h"
+#include "solver/statestore.h"
 #include "tests/support/levelbuilder.h"
 
 using Lines = std::vector<std::string>;
@@ -310,6 +313,67 @@ TEST(Solver, KeepsItsLimitsOnLevelsWithManyBoxesOrTargets) {
       EXPECT_EQ(result.Reason, c.reason) << c.what;
     }
   }
+}
+
+// The per-position tables are kept in chunks that never move, so that the memory limit is spent on
+// positions. Over several chunks, with pushes and pops mixed, they must keep what they hold, give
+// the waiting positions back in the same order as a plain heap, and count their memory within a
+// chunk of what they hold.
+TEST(Solver, ChunkedTablesKeepTheirContentsAndOrderAndCountTheirMemory) {
+  constexpr std::size_t count = 3 * TChunkedVector<uint32_t>::ChunkSize + 123;
+  TChunkedVector<uint32_t> table;
+  for (uint32_t i = 0; i < count; ++i) table.push_back(i * 7u);
+  ASSERT_EQ(table.size(), count);
+  for (uint32_t i = 0; i < count; i += 997) EXPECT_EQ(table[i], i * 7u);
+  EXPECT_GE(table.MemoryBytes(), count * sizeof(uint32_t));
+  EXPECT_LE(table.MemoryBytes(),
+            (count + TChunkedVector<uint32_t>::ChunkSize) * sizeof(uint32_t) + 4096);
+
+  TEntryHeap heap;
+  std::priority_queue<std::pair<uint64_t, uint32_t>, std::vector<std::pair<uint64_t, uint32_t>>,
+                      std::greater<>>
+      plain;
+  uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return seed >> 33;
+  };
+  std::size_t popped = 0;
+  for (int round = 0; round < 4; ++round) {
+    // Few distinct keys, so that ties are decided by the index, as in a search.
+    for (std::size_t i = 0; i < count; ++i) {
+      const TQueueEntry entry{next() % 50, static_cast<uint32_t>(next() % 100000)};
+      heap.Push(entry);
+      plain.push({entry.Key, entry.Index});
+    }
+    // Half of what waits each round, everything in the last.
+    const std::size_t pops = round == 3 ? plain.size() : count / 2;
+    for (std::size_t i = 0; i < pops; ++i) {
+      ASSERT_FALSE(heap.Empty());
+      const TQueueEntry entry = heap.Pop();
+      EXPECT_EQ(entry.Key, plain.top().first) << "pop " << popped;
+      EXPECT_EQ(entry.Index, plain.top().second) << "pop " << popped;
+      plain.pop();
+      ++popped;
+    }
+  }
+  EXPECT_TRUE(heap.Empty());
+  EXPECT_LE(heap.MemoryBytes(),
+            TChunkedVector<TQueueEntry>::ChunkSize * sizeof(TQueueEntry) + 4096);
+
+  // Stored states stay where they are and are found again after the index has grown many times.
+  TStateStore store(3);
+  for (uint16_t i = 0; i < 40000; ++i) {
+    const uint16_t state[3] = {i, static_cast<uint16_t>(i ^ 0x5555), 7};
+    EXPECT_TRUE(store.Insert(state).Added);
+  }
+  for (uint16_t i = 0; i < 40000; i += 61) {
+    const uint16_t state[3] = {i, static_cast<uint16_t>(i ^ 0x5555), 7};
+    EXPECT_EQ(store.Find(state), i);
+    EXPECT_EQ(store.State(i)[1], static_cast<uint16_t>(i ^ 0x5555));
+  }
+  const uint16_t missing[3] = {1, 2, 3};
+  EXPECT_EQ(store.Find(missing), UINT32_MAX);
 }
 
 TEST(Solver, FastModeSolvesLevelsTooLargeForTheOptimalSearch) {
