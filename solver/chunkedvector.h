@@ -38,9 +38,9 @@ class TChunkedVector {
   void pop_back() {
     --size_;
     chunks_[size_ >> Shift].pop_back();
-    // An emptied chunk is given back, but for the first: a heap that empties and fills again
-    // at a chunk's edge would otherwise allocate anew each time.
-    if ((size_ & (ChunkSize - 1)) == 0 && size_ > 0) {
+    // Emptied chunks are given back but one, kept for the next push: a heap whose size swings
+    // about a chunk's edge would otherwise allocate a chunk anew each time.
+    if ((size_ & (ChunkSize - 1)) == 0 && chunks_.size() > (size_ >> Shift) + 1) {
       bytes_ -= chunks_.back().capacity() * sizeof(T);
       chunks_.pop_back();
     }

@@ -8,7 +8,9 @@
 #include "files/collection.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -421,4 +423,51 @@ TEST(LevelsTool, SolvesTheLevelsOfACollectionOnSeveralJobsInOrder) {
   const std::size_t third = printed.find("three.sok#3 1 1 R");
   EXPECT_NE(first, std::string::npos) << printed;
   EXPECT_TRUE(first < second && second < third && third != std::string::npos) << printed;
+}
+
+// The memory limit is the whole program's: its searches count what their tables hold, and the
+// program keeps some of the limit for itself. Measured as the kernel counts it, the peak resident
+// memory of the process, with two searches sharing the limit.
+TEST(LevelsTool, StaysWithinTheMemoryLimitWithSeveralJobs) {
+  // The sanitizers' shadow memory is no part of what the program holds.
+  if (std::getenv("CRATEFOLD_SANITIZED")) GTEST_SKIP() << "sanitized build";
+  TempDir dir;
+  // Two open halls of 30 boxes: far too many positions for an optimal proof in the limit.
+  std::string halls;
+  for (int level = 0; level < 2; ++level) {
+    std::vector<std::string> rows(18, std::string(40, ' '));
+    rows.front() = rows.back() = std::string(40, '#');
+    for (std::string& row : rows) row.front() = row.back() = '#';
+    for (int k = 0; k < 30; ++k) {
+      rows[3 + (k / 10) * 2][6 + (k % 10) * 3 + level] = '$';
+      rows[10 + (k / 10) * 2][5 + (k % 10) * 3] = '.';
+    }
+    rows[1][1] = '@';
+    for (const std::string& row : rows) halls += row + "\n";
+    halls += "\n";
+  }
+  WriteBytes(dir.Path / "halls.sok", halls);
+  const std::string output = (dir.Path / "out.txt").string();
+  const std::string file = (dir.Path / "halls.sok").string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!std::freopen(output.c_str(), "w", stdout)) _exit(127);
+    execl(CRATEFOLD_SOLVE_TOOL, CRATEFOLD_SOLVE_TOOL, "--optimal", "--jobs", "2", "--time-limit",
+          "120", "--memory-limit", "64", file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string printed = ReadBytes(output);
+  EXPECT_NE(printed.find("halls.sok#1 unsolved: memory limit reached"), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("halls.sok#2 unsolved: memory limit reached"), std::string::npos)
+      << printed;
+  // ru_maxrss counts kilobytes.
+  EXPECT_LE(usage.ru_maxrss, 64 * 1024);
+  // And the limit is spent, not left mostly unused.
+  EXPECT_GE(usage.ru_maxrss, 36 * 1024);
 }

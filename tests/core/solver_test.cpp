@@ -358,8 +358,9 @@ TEST(Solver, ChunkedTablesKeepTheirContentsAndOrderAndCountTheirMemory) {
     }
   }
   EXPECT_TRUE(heap.Empty());
+  // The first chunk and one emptied chunk kept for the next push.
   EXPECT_LE(heap.MemoryBytes(),
-            TChunkedVector<TQueueEntry>::ChunkSize * sizeof(TQueueEntry) + 4096);
+            2 * TChunkedVector<TQueueEntry>::ChunkSize * sizeof(TQueueEntry) + 4096);
 
   // Stored states stay where they are and are found again after the index has grown many times.
   TStateStore store(3);
