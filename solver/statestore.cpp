@@ -39,7 +39,7 @@ void TStateStore::Grow() {
 }
 
 bool TStateStore::Full(uint32_t count) const {
-  // At most half full keeps the probes short.
+  // At most half full keeps the probes short; a held index trades longer probes for room.
   const std::size_t most = held_ ? slots_.size() / 8 * 7 : slots_.size() / 2;
   return count > most;
 }
