@@ -97,7 +97,7 @@ void TBackwardSearch::Start(const TStateStore& forward) {
 bool TBackwardSearch::Step(const TStateStore& forward) {
   if (heap_.Empty()) return false;
   const uint32_t index = heap_.Pop().Index;
-  // Copy out: adding children may move the stored states.
+  // A copy to make the children from.
   current_.assign(store_.State(index), store_.State(index) + boxCount_ + 1);
   child_.resize(current_.size());
   for (int j = 0; j < boxCount_; ++j) occupied_[current_[j]] = 1;

@@ -292,12 +292,14 @@ std::size_t TSearch::PeakBytes() const {
 
 bool TSearch::LimitReached() {
   if (!stop_.empty()) return true;
-  if (PeakBytes() > limits_.MemoryBytes && !store_.IndexHeld()) {
+  if (PeakBytes() > limits_.MemoryBytes) {
     // Rather than stop for the room a growing index wants, the indexes fill up further.
-    store_.HoldIndex();
-    if (back_) back_->HoldIndex();
+    if (!store_.IndexHeld()) {
+      store_.HoldIndex();
+      if (back_) back_->HoldIndex();
+    }
+    if (PeakBytes() > limits_.MemoryBytes) stop_ = "memory limit reached";
   }
-  if (PeakBytes() > limits_.MemoryBytes) stop_ = "memory limit reached";
   if ((++checks_ & 15) == 0 && (limits_.Seconds > 0 || limits_.Progress)) {
     const TClock::time_point now = TClock::now();
     const double seconds = std::chrono::duration<double>(now - started_).count();

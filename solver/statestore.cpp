@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-TStateStore::TStateStore(int wordsPerState, uint32_t slots) : stride_(wordsPerState) {
+TStateStore::TStateStore(int wordsPerState, uint32_t slots)
+    : stride_(wordsPerState), words_(static_cast<std::size_t>(wordsPerState)) {
   slots_.assign(slots, 0);
   mask_ = static_cast<uint32_t>(slots_.size() - 1);
 }
@@ -57,19 +58,7 @@ TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
     slot = (slot + 1) & mask_;
   }
   slots_[slot] = tag | (count_ + 1);
-  if ((count_ & (ChunkStates - 1)) == 0) {
-    chunks_.emplace_back();
-    // Past the first chunk the store is large: its chunks are taken whole, which spares the
-    // allocator the blocks a doubling chunk leaves behind.
-    if (chunks_.size() > 1) {
-      chunks_.back().reserve(static_cast<std::size_t>(stride_) * ChunkStates);
-      wordBytes_ += chunks_.back().capacity() * sizeof(uint16_t);
-    }
-  }
-  std::vector<uint16_t>& chunk = chunks_.back();
-  wordBytes_ -= chunk.capacity() * sizeof(uint16_t);
-  chunk.insert(chunk.end(), state, state + stride_);
-  wordBytes_ += chunk.capacity() * sizeof(uint16_t);
+  words_.Append(state);
   const uint32_t index = count_++;
   if (Full(count_)) Grow();
   return {index, true};
@@ -89,18 +78,11 @@ uint32_t TStateStore::Find(const uint16_t* state) const {
 }
 
 std::size_t TStateStore::MemoryBytes() const {
-  return wordBytes_ + chunks_.capacity() * sizeof(chunks_[0]) +
-         slots_.capacity() * sizeof(uint64_t);
+  return words_.MemoryBytes() + slots_.capacity() * sizeof(uint64_t);
 }
 
 std::size_t TStateStore::NextGrowthBytes() const {
-  const std::size_t stride = static_cast<std::size_t>(stride_);
-  std::size_t bytes = 2 * (chunks_.capacity() + 1) * sizeof(chunks_[0]);
-  if ((count_ & (ChunkStates - 1)) == 0) {
-    bytes += (chunks_.empty() ? 1 : ChunkStates) * stride * sizeof(uint16_t);
-  } else if (chunks_.back().size() + stride > chunks_.back().capacity()) {
-    bytes += 2 * chunks_.back().capacity() * sizeof(uint16_t);
-  }
+  std::size_t bytes = words_.GrowthBytes();
   if (Full(count_ + 1)) bytes += 2 * slots_.size() * sizeof(uint64_t);
   return bytes;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/chunkedvector.h"
+
 class TStateStore {
  public:
   // slots: the index's first size, a power of two; it doubles whenever it is half full.
@@ -24,10 +26,7 @@ class TStateStore {
   TFound Insert(const uint16_t* state);
   // The state's number, or UINT32_MAX when it was never added.
   uint32_t Find(const uint16_t* state) const;
-  const uint16_t* State(uint32_t index) const {
-    return chunks_[index >> ChunkShift].data() +
-           static_cast<std::size_t>(index & (ChunkStates - 1)) * stride_;
-  }
+  const uint16_t* State(uint32_t index) const { return words_.Record(index); }
   uint32_t Size() const { return count_; }
   // Bytes held, counting reserved space: what a memory limit should compare against.
   std::size_t MemoryBytes() const;
@@ -45,13 +44,9 @@ class TStateStore {
   bool Full(uint32_t count) const;
   void Grow();
 
-  static constexpr int ChunkShift = 14;
-  static constexpr uint32_t ChunkStates = 1u << ChunkShift;
   int stride_;
   uint32_t count_ = 0;
-  // ChunkStates states a chunk; the last grows by doubling until it is full.
-  std::vector<std::vector<uint16_t>> chunks_;
-  std::size_t wordBytes_ = 0;  // the chunks' blocks
+  TChunkedVector<uint16_t> words_;  // a record of stride_ words a state
   // High half: the high half of the state's hash, which names the slot and skips most
   // comparisons; low half: state number + 1, or 0 for an empty slot.
   std::vector<uint64_t> slots_;
