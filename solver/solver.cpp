@@ -348,7 +348,8 @@ uint32_t TSearch::ChildBound(int j, TCell to) {
 void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, uint32_t moves,
                        const TWeighing& weighing) {
   if (LimitReached()) return;
-  uint32_t i = store_.Find(child);
+  TStateStore::TSpot spot;
+  uint32_t i = store_.Find(child, &spot);
   const bool added = i == UINT32_MAX;
   uint32_t bound = 0;
   if (added) {
@@ -368,7 +369,7 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
       bound = raised == Unreachable ? Unreachable
                                     : std::min(std::max(bound, raised), uint32_t{Unreachable} - 1);
     }
-    i = store_.Insert(child).Index;
+    i = store_.AddAt(child, spot);
     if (back_ && !back_->Met()) {
       const uint32_t there = back_->Find(child);
       if (there != UINT32_MAX) back_->Meet(i, there);

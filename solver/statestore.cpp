@@ -46,34 +46,31 @@ bool TStateStore::Full(uint32_t count) const {
 }
 
 TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
+  TSpot spot;
+  const uint32_t found = Find(state, &spot);
+  if (found != UINT32_MAX) return {found, false};
+  return {AddAt(state, spot), true};
+}
+
+uint32_t TStateStore::AddAt(const uint16_t* state, const TSpot& spot) {
+  slots_[spot.Slot] = spot.Tag | (count_ + 1);
+  words_.Append(state);
+  const uint32_t index = count_++;
+  if (Full(count_)) Grow();
+  return index;
+}
+
+uint32_t TStateStore::Find(const uint16_t* state, TSpot* spot) const {
   const std::size_t bytes = sizeof(uint16_t) * static_cast<std::size_t>(stride_);
   const uint64_t hash = Hash(state);
   const uint64_t tag = hash & 0xFFFFFFFF00000000ull;
   uint32_t slot = static_cast<uint32_t>(hash >> 32) & mask_;
-  while (slots_[slot] != 0) {
-    if ((slots_[slot] & 0xFFFFFFFF00000000ull) == tag) {
-      const uint32_t index = static_cast<uint32_t>(slots_[slot]) - 1;
-      if (std::memcmp(State(index), state, bytes) == 0) return {index, false};
-    }
-    slot = (slot + 1) & mask_;
-  }
-  slots_[slot] = tag | (count_ + 1);
-  words_.Append(state);
-  const uint32_t index = count_++;
-  if (Full(count_)) Grow();
-  return {index, true};
-}
-
-uint32_t TStateStore::Find(const uint16_t* state) const {
-  const std::size_t bytes = sizeof(uint16_t) * static_cast<std::size_t>(stride_);
-  const uint64_t hash = Hash(state);
-  const uint64_t tag = hash & 0xFFFFFFFF00000000ull;
-  for (uint32_t slot = static_cast<uint32_t>(hash >> 32) & mask_; slots_[slot] != 0;
-       slot = (slot + 1) & mask_) {
+  for (; slots_[slot] != 0; slot = (slot + 1) & mask_) {
     if ((slots_[slot] & 0xFFFFFFFF00000000ull) != tag) continue;
     const uint32_t index = static_cast<uint32_t>(slots_[slot]) - 1;
     if (std::memcmp(State(index), state, bytes) == 0) return index;
   }
+  if (spot != nullptr) *spot = {tag, slot};
   return UINT32_MAX;
 }
 

@@ -24,8 +24,18 @@ class TStateStore {
     bool Added;
   };
   TFound Insert(const uint16_t* state);
-  // The state's number, or UINT32_MAX when it was never added.
-  uint32_t Find(const uint16_t* state) const;
+  // Where Find saw that a state it did not find would go.
+  struct TSpot {
+    uint64_t Tag = 0;
+    uint32_t Slot = 0;
+  };
+  // The state's number, or UINT32_MAX when it was never added; then spot, when given, says
+  // where it would go.
+  uint32_t Find(const uint16_t* state, TSpot* spot = nullptr) const;
+  // Adds a state that Find did not find, at the spot it gave, without hashing and probing for
+  // it again: most states a search adds it has just looked for. Nothing may be added between
+  // the two. Answers the new state's number.
+  uint32_t AddAt(const uint16_t* state, const TSpot& spot);
   const uint16_t* State(uint32_t index) const { return words_.Record(index); }
   uint32_t Size() const { return count_; }
   // Bytes held, counting reserved space: what a memory limit should compare against.

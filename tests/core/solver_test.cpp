@@ -362,17 +362,28 @@ TEST(Solver, ChunkedTablesKeepTheirContentsAndOrderAndCountTheirMemory) {
   EXPECT_LE(heap.MemoryBytes(),
             2 * TChunkedVector<TQueueEntry>::ChunkSize * sizeof(TQueueEntry) + 4096);
 
-  // Stored states stay where they are and are found again after the index has grown many times.
+  // Stored states stay where they are and are found again after the index has grown many times,
+  // whether Insert added them or AddAt at the spot a missed Find gave, as the search adds them.
   TStateStore store(3);
   for (uint16_t i = 0; i < 40000; ++i) {
     const uint16_t state[3] = {i, static_cast<uint16_t>(i ^ 0x5555), 7};
-    EXPECT_TRUE(store.Insert(state).Added);
+    if (i % 2 == 0) {
+      EXPECT_TRUE(store.Insert(state).Added);
+    } else {
+      TStateStore::TSpot spot;
+      ASSERT_EQ(store.Find(state, &spot), UINT32_MAX);
+      EXPECT_EQ(store.AddAt(state, spot), i);
+    }
   }
   for (uint16_t i = 0; i < 40000; i += 61) {
     const uint16_t state[3] = {i, static_cast<uint16_t>(i ^ 0x5555), 7};
     EXPECT_EQ(store.Find(state), i);
+    const TStateStore::TFound again = store.Insert(state);
+    EXPECT_FALSE(again.Added);
+    EXPECT_EQ(again.Index, i);
     EXPECT_EQ(store.State(i)[1], static_cast<uint16_t>(i ^ 0x5555));
   }
+  EXPECT_EQ(store.Size(), 40000u);
   const uint16_t missing[3] = {1, 2, 3};
   EXPECT_EQ(store.Find(missing), UINT32_MAX);
 }
