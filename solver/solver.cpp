@@ -28,9 +28,9 @@ constexpr int MaxAssignedBoxes = 128;
 
 class TSearch {
  public:
-  // A search without macros tries every push.
+  // A search without macros tries every push; one without goal rooms keeps the other macros.
   TSearch(const TBoard& board, TSolveMode mode, const TSolveLimits& limits,
-          TClock::time_point started, bool macros)
+          TClock::time_point started, bool macros, bool goalRooms = true)
       : board_(board),
         mode_(mode),
         limits_(limits),
@@ -45,7 +45,7 @@ class TSearch {
         patterns_(board),
         penalties_(board),
         occupied_(board.CellCount, 0) {
-    useMacros_ = macros && mode == TSolveMode::fast && limits.Fast.GoalRooms;
+    useMacros_ = macros && goalRooms && mode == TSolveMode::fast && limits.Fast.GoalRooms;
     useTunnels_ = macros && mode == TSolveMode::fast && limits.Fast.Tunnels;
     useAdvised_ = mode == TSolveMode::fast && limits.Fast.Advised;
     if (macros && mode == TSolveMode::fast && limits.Fast.Backward) {
@@ -68,6 +68,8 @@ class TSearch {
   bool CutPushes() const { return cutPushes_; }
   // Whether the search stopped at its limit of states, not at another limit or an answer.
   bool StatesRanOut() const { return statesRanOut_; }
+  // Whether the search gave up for a filling order that stalled (see TFastTechniques).
+  bool Stalled() const { return stalled_; }
 
  private:
   // A waiting state's key: smallest first by its main priority (optimal: pushes so far plus the
@@ -123,6 +125,13 @@ class TSearch {
   uint64_t StatesStored() const { return store_.Size() + (back_ ? back_->Size() : 0u); }
   // Areas the free floor falls into, the pusher's among them (see InArea).
   int Regions(const std::vector<uint8_t>& occupied);
+  // Whether the goal macros have cut pushes and the filling has stalled: no position of the
+  // latest StallShare - 1 parts in StallShare filled more targets in order than the best before.
+  bool FillingStalled() const {
+    return useMacros_ && goalCuts_ && limits_.Fast.StallStates > 0 &&
+           store_.Size() >= limits_.Fast.StallStates &&
+           uint64_t{store_.Size()} > StallShare * filledAt_;
+  }
   // Whether cell is in the area of the last child made: flooded into childReach_, or the
   // parent's area edited.
   bool InArea(TCell cell) const {
@@ -174,7 +183,15 @@ class TSearch {
   std::size_t fixedBytes_ = 0;  // the board's tables, and the patterns' when they are not used
   bool statesRanOut_ = false;
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
-  TGoalRooms rooms_;        // fast search: the filling order, always; the rooms, with useMacros_
+  // A stall that long was, on XSokoban, one the search with the goal macros did not get out of
+  // within a minute (#15, #44, #49 and #76), or one the search without them gets out of as soon
+  // (#43 and #86).
+  static constexpr uint64_t StallShare = 50;
+  bool goalCuts_ = false;  // the goal macros have left a push out
+  bool stalled_ = false;
+  int mostPacked_ = 0;     // the most targets filled in order of any position stored
+  uint32_t filledAt_ = 0;  // the positions stored when mostPacked_ was first reached
+  TGoalRooms rooms_;       // fast search: the filling order, always; the rooms, with useMacros_
   std::vector<TBoxPush> macroPath_;
   std::vector<uint8_t> occupied_;
   std::vector<uint8_t> onPath_;
@@ -407,6 +424,10 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   // Within its features a state is weighed as a weighted A* would: twice the bound plus the
   // pushes so far, which measured better on real levels than the bound alone or the sum.
   const int packed = rooms_.Packed(child, boxCount_);
+  if (added && packed > mostPacked_) {
+    mostPacked_ = packed;
+    filledAt_ = store_.Size();
+  }
   // A push within the pusher's area, its area edited, leaves the floor outside the area as it
   // was, and so its areas, but for the pockets the box shuts off, each an area of its own.
   const int regions = !weighing.Regions                 ? 1
@@ -459,6 +480,7 @@ bool TSearch::GoalMacro(uint32_t index, const std::vector<uint16_t>& current,
   // A box comes into a goal room only to go straight on to the next target in the filling
   // order: one parked anywhere else in the room would block the way to the targets behind it.
   cutPushes_ = true;
+  goalCuts_ = true;
   const TCell goal = rooms_.NextTarget(room, occupied_);
   if (goal == NoCell) return true;
   occupied_[box] = 0;
@@ -610,6 +632,10 @@ TSolveResult TSearch::Run() {
       statesRanOut_ = true;
       return finish(TSolveStatus::limitReached, "state limit reached");
     }
+    if (FillingStalled()) {
+      stalled_ = true;
+      return finish(TSolveStatus::limitReached, "the filling order stalled");
+    }
     if (back_ && back_->Met()) {
       // The way to the meeting position, then the pulls that led back to it, played as pushes.
       std::vector<const uint16_t*> chain = FromStart(back_->MetForward());
@@ -690,6 +716,7 @@ TSolveResult TSearch::Run() {
       const TCell box = current[j];
       if (useMacros_ && rooms_.Placed(box)) {
         cutPushes_ = true;
+        goalCuts_ = true;
         continue;
       }
       const uint8_t allowed =
@@ -774,9 +801,27 @@ TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits
         spent = result.States;
       }
       if (!answered) {
-        TSearch search(board, mode, limits, started, true);
-        result = search.Run();
-        if (result.Status == TSolveStatus::noSolution && search.CutPushes()) {
+        bool cutPushes = false, stalled = false;
+        {
+          // Each search's tables go before the next one's grow: the memory limit is for one.
+          TSearch search(board, mode, limits, started, true);
+          result = search.Run();
+          cutPushes = search.CutPushes();
+          stalled = search.Stalled();
+        }
+        if (stalled) {
+          // Without the goal macros the filling order only guides: the boxes may fill the
+          // targets in any order. The state limit counts the positions of both searches.
+          const uint64_t states = result.States;
+          TSolveLimits openLimits = limits;
+          if (limits.MaxStates > 0) {
+            openLimits.MaxStates = limits.MaxStates > states ? limits.MaxStates - states : 1;
+          }
+          TSearch open(board, mode, openLimits, started, true, false);
+          result = open.Run();
+          result.States += states;
+        }
+        if (result.Status == TSolveStatus::noSolution && cutPushes) {
           // The goal macros left pushes untried: only a search that tries them all can say
           // there is no solution. It shares the time already spent.
           const uint64_t states = result.States;

@@ -39,6 +39,10 @@ struct TFastTechniques {
   bool Backward = true;
   // States of a first run without the goal macros; 0 for none.
   uint64_t Sprint = 50'000;
+  // Positions after which the search with the goal macros gives way to one without them, when
+  // in all that time the filling has stalled: a filling order that cannot be kept holds the
+  // search back for good. 0 for never.
+  uint64_t StallStates = 200'000;
 };
 
 // The optimal search's prunings. Each keeps the fewest pushes; each changes how many states a

@@ -300,3 +300,23 @@ TEST(SolverTechniques, TheSearchBackGoingOnAloneDoesNotHoldUpANoSolutionAnswer) 
   const TSolveResult result = SolveLevel(MakeLevel(rows), TSolveMode::fast, limits);
   EXPECT_EQ(result.Status, TSolveStatus::noSolution) << result.Reason << " " << result.States;
 }
+
+// The box on the corridor's middle target fills the first target of the order, so the goal cuts
+// keep it there, though the pusher has to get past it to the boxes below. The search with the
+// goal macros gives way once its filling has stalled, instead of running through everything it
+// can reach in the room above first.
+TEST(SolverTechniques, AStalledFillingOrderGivesWayToTheSearchWithoutGoalMacros) {
+  const Lines rows = {"#############", "#           #", "#           #", "#  $  .  $  #",
+                      "#     @   . #", "#           #", "######.######", "######*######",
+                      "######.######", "####     ####", "#### $ $ ####", "####     ####",
+                      "#############"};
+  TSolveLimits limits = Limits(false, true);
+  limits.Fast.StallStates = 50;
+  const TSolveResult stalled = SolveLevel(MakeLevel(rows), TSolveMode::fast, limits);
+  limits.Fast.StallStates = 0;
+  const TSolveResult exhausted = SolveLevel(MakeLevel(rows), TSolveMode::fast, limits);
+  ASSERT_EQ(stalled.Status, TSolveStatus::solved) << stalled.Reason;
+  ASSERT_EQ(exhausted.Status, TSolveStatus::solved) << exhausted.Reason;
+  EXPECT_EQ(WinFault(rows, stalled.Solution), "");
+  EXPECT_LT(stalled.States, exhausted.States);
+}
