@@ -185,8 +185,8 @@ class TSearch {
   bool cutPushes_ = false;  // a push was left out that may matter: not every position was searched
   // A stall that long was, on XSokoban, one the search with the goal macros did not get out of
   // within a minute (#15, #44, #49 and #76), or one the search without them gets out of as soon
-  // (#43 and #86).
-  static constexpr uint64_t StallShare = 50;
+  // (#43 and #86). At one in fifty it also gave up #67, which the macros solve in 27 s.
+  static constexpr uint64_t StallShare = 100;
   bool goalCuts_ = false;  // the goal macros have left a push out
   bool stalled_ = false;
   int mostPacked_ = 0;     // the most targets filled in order of any position stored
