@@ -40,8 +40,8 @@ struct TFastTechniques {
   // States of a first run without the goal macros; 0 for none.
   uint64_t Sprint = 50'000;
   // Positions after which the search with the goal macros gives way to one without them, when
-  // in all that time the filling has stalled: a filling order that cannot be kept holds the
-  // search back for good. 0 for never.
+  // all but a hundredth of them came after the most targets filled in order were first reached:
+  // a filling order that cannot be kept holds that search back for good. 0 for never.
   uint64_t StallStates = 200'000;
 };
 
