@@ -128,8 +128,7 @@ class TSearch {
   // Whether the goal macros have cut pushes and the filling has stalled: no position of the
   // latest StallShare - 1 parts in StallShare filled more targets in order than the best before.
   bool FillingStalled() const {
-    return useMacros_ && goalCuts_ && limits_.Fast.StallStates > 0 &&
-           store_.Size() >= limits_.Fast.StallStates &&
+    return goalCuts_ && limits_.Fast.StallStates > 0 && store_.Size() >= limits_.Fast.StallStates &&
            uint64_t{store_.Size()} > StallShare * filledAt_;
   }
   // Whether cell is in the area of the last child made: flooded into childReach_, or the
@@ -801,9 +800,17 @@ TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits
         spent = result.States;
       }
       if (!answered) {
+        // A search that follows one that proved nothing: the time limit holds for all of them
+        // from the start, and the positions stored add up. Each search's tables go before the
+        // next one's grow: the memory limit is for one.
+        auto followUp = [&](const TSolveLimits& followLimits, bool macros, bool goalRooms) {
+          const uint64_t states = result.States;
+          TSearch next(board, mode, followLimits, started, macros, goalRooms);
+          result = next.Run();
+          result.States += states;
+        };
         bool cutPushes = false, stalled = false;
         {
-          // Each search's tables go before the next one's grow: the memory limit is for one.
           TSearch search(board, mode, limits, started, true);
           result = search.Run();
           cutPushes = search.CutPushes();
@@ -812,23 +819,16 @@ TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits
         if (stalled) {
           // Without the goal macros the filling order only guides: the boxes may fill the
           // targets in any order. The state limit counts the positions of both searches.
-          const uint64_t states = result.States;
           TSolveLimits openLimits = limits;
           if (limits.MaxStates > 0) {
-            openLimits.MaxStates = limits.MaxStates > states ? limits.MaxStates - states : 1;
+            openLimits.MaxStates =
+                limits.MaxStates > result.States ? limits.MaxStates - result.States : 1;
           }
-          TSearch open(board, mode, openLimits, started, true, false);
-          result = open.Run();
-          result.States += states;
+          followUp(openLimits, true, false);
         }
-        if (result.Status == TSolveStatus::noSolution && cutPushes) {
-          // The goal macros left pushes untried: only a search that tries them all can say
-          // there is no solution. It shares the time already spent.
-          const uint64_t states = result.States;
-          TSearch plain(board, mode, limits, started, false);
-          result = plain.Run();
-          result.States += states;
-        }
+        // The goal macros left pushes untried: only a search that tries them all can say there
+        // is no solution.
+        if (result.Status == TSolveStatus::noSolution && cutPushes) followUp(limits, false, true);
         result.States += spent;
       }
     }

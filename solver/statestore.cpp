@@ -53,10 +53,10 @@ TStateStore::TFound TStateStore::Insert(const uint16_t* state) {
 }
 
 uint32_t TStateStore::AddAt(const uint16_t* state, const TSpot& spot) {
-  slots_[spot.Slot] = spot.Tag | (count_ + 1);
+  const uint32_t index = Size();
+  slots_[spot.Slot] = spot.Tag | (index + 1);
   words_.Append(state);
-  const uint32_t index = count_++;
-  if (Full(count_)) Grow();
+  if (Full(Size())) Grow();
   return index;
 }
 
@@ -80,6 +80,6 @@ std::size_t TStateStore::MemoryBytes() const {
 
 std::size_t TStateStore::NextGrowthBytes() const {
   std::size_t bytes = words_.GrowthBytes();
-  if (Full(count_ + 1)) bytes += 2 * slots_.size() * sizeof(uint64_t);
+  if (Full(Size() + 1)) bytes += 2 * slots_.size() * sizeof(uint64_t);
   return bytes;
 }

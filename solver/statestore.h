@@ -37,7 +37,7 @@ class TStateStore {
   // the two. Answers the new state's number.
   uint32_t AddAt(const uint16_t* state, const TSpot& spot);
   const uint16_t* State(uint32_t index) const { return words_.Record(index); }
-  uint32_t Size() const { return count_; }
+  uint32_t Size() const { return static_cast<uint32_t>(words_.size()); }
   // Bytes held, counting reserved space: what a memory limit should compare against.
   std::size_t MemoryBytes() const;
   // How many bytes more the next insertion may hold for a moment, while a table moves to a
@@ -55,7 +55,6 @@ class TStateStore {
   void Grow();
 
   int stride_;
-  uint32_t count_ = 0;
   TChunkedVector<uint16_t> words_;  // a record of stride_ words a state
   // High half: the high half of the state's hash, which names the slot and skips most
   // comparisons; low half: state number + 1, or 0 for an empty slot.
