@@ -101,6 +101,28 @@ TBoard::TBoard(const TLevel& level, const TBoardLimits& limits)
     if (here == '$' || here == '*') Boxes.push_back(static_cast<TCell>(c));
   }
   Pusher = 0;
+  Deeper.assign(CellCount, NoCell);
+  auto exits = [this](TCell c) {
+    int n = 0;
+    for (int d = 0; d < 4; ++d) n += Next[c][d] != NoCell;
+    return n;
+  };
+  for (int c = 0; c < CellCount; ++c) {
+    if (exits(static_cast<TCell>(c)) != 1) continue;
+    TCell in = static_cast<TCell>(c), at = NoCell;
+    for (int d = 0; d < 4 && at == NoCell; ++d) at = Next[c][d];
+    // Out along the passage while it stays one cell wide; a floor that is one passage from end
+    // to end is walked from its first end only.
+    while (exits(at) == 2 && Deeper[at] == NoCell) {
+      Deeper[at] = in;
+      TCell on = NoCell;
+      for (int d = 0; d < 4; ++d) {
+        if (Next[at][d] != NoCell && Next[at][d] != in) on = Next[at][d];
+      }
+      in = at;
+      at = on;
+    }
+  }
   // A box the pusher can never reach stays where it is: fine on a target, fatal anywhere else.
   // A target it can never reach can never be covered.
   for (int32_t y = 0; y < Height; ++y) {
@@ -150,8 +172,8 @@ TBoard::TBoard(const TLevel& level, const TBoardLimits& limits)
 
 std::size_t TBoard::MemoryBytes() const {
   std::size_t bytes = CellX.capacity() * 4 + CellY.capacity() * 4 + Next.capacity() * 8 +
-                      IsTarget.capacity() + IsDead.capacity() + Targets.capacity() * 2 +
-                      Boxes.capacity() * 2;
+                      IsTarget.capacity() + IsDead.capacity() + Deeper.capacity() * 2 +
+                      Targets.capacity() * 2 + Boxes.capacity() * 2;
   for (const auto& table : PushDistance) bytes += table.capacity() * 2 + sizeof table;
   return bytes;
 }

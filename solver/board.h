@@ -51,6 +51,10 @@ class TBoard {
   std::vector<std::array<TCell, 4>> Next;  // neighbour in each direction, or NoCell
   std::vector<uint8_t> IsTarget;
   std::vector<uint8_t> IsDead;  // no box standing here can ever reach a target
+  // In a dead-end passage one cell wide: the neighbour one step further in, or NoCell (at the
+  // end, and everywhere else). The cells further in than a cell are joined to the rest of the
+  // floor through it alone.
+  std::vector<TCell> Deeper;
   std::vector<TCell> Targets;
   std::vector<TCell> Boxes;  // start position, sorted
   TCell Pusher = NoCell;

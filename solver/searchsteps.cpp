@@ -221,6 +221,32 @@ bool BoxPushPath(const TBoard& board, std::vector<uint8_t>& occupied, TCell box,
     reach = TReach(board.CellCount);
     reachCells = board.CellCount;
   }
+  // Most calls find no way, and the search below floods the pusher's area at every cell the box
+  // comes to before it knows. A box that cannot get to the goal even where the pusher could
+  // stand anywhere it fits has no way either, and that costs one pass over the cells.
+  thread_local std::vector<uint32_t> boxSeen;
+  thread_local std::vector<TCell> boxQueue;
+  thread_local uint32_t boxRound = 0;
+  if (boxSeen.size() < static_cast<std::size_t>(board.CellCount))
+    boxSeen.assign(board.CellCount, 0);
+  if (++boxRound == 0) {
+    std::fill(boxSeen.begin(), boxSeen.end(), 0);
+    boxRound = 1;
+  }
+  boxQueue.assign(1, box);
+  boxSeen[box] = boxRound;
+  bool within = false;
+  for (std::size_t i = 0; i < boxQueue.size() && !within; ++i) {
+    for (int d = 0; d < 4; ++d) {
+      const TCell to = board.Next[boxQueue[i]][d], behind = board.Next[boxQueue[i]][d ^ 2];
+      if (to == NoCell || behind == NoCell || occupied[to] || occupied[behind]) continue;
+      if (boxSeen[to] == boxRound) continue;
+      within = within || to == goal;
+      boxSeen[to] = boxRound;
+      boxQueue.push_back(to);
+    }
+  }
+  if (!within) return false;
   std::fill(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(nodes), 0);
   queue.clear();
   occupied[box] = 1;

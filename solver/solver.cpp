@@ -58,6 +58,8 @@ class TSearch {
     useCorralDeadlocks_ = mode == TSolveMode::optimal && limits.Optimal.CorralDeadlocks;
     usePenalties_ = mode == TSolveMode::optimal && limits.Optimal.Penalties;
     useSides_ = mode == TSolveMode::optimal && limits.Optimal.SideDistances;
+    // A dead position has no solution, so leaving it out keeps the optimal search's proof.
+    usePockets_ = mode == TSolveMode::fast ? limits.Fast.Pockets : limits.Optimal.Pockets;
     distance_ = &board.PushDistance;
     // Summed once: the memory limit is checked for every child, and these tables never change.
     fixedBytes_ = board.MemoryBytes() + (usePatterns_ ? 0 : patterns_.MemoryBytes());
@@ -88,6 +90,9 @@ class TSearch {
   bool Dominated(uint32_t index, const std::vector<uint16_t>& current);
   bool Frozen(TCell box, int axis, int& budget);
   bool FreezeDeadlock(TCell moved);
+  // Whether the box just pushed onto to, from the cell from, shut another box in for good in a
+  // dead-end passage one cell wide, with a target behind it still to be filled.
+  bool SealedPocket(TCell to, TCell from) const;
   // Learnt deadlock patterns, and new searches for them while those have made at most twice as
   // many states as the search itself has stored (and a first 20,000): measured on XSokoban, more
   // searching found deadlocks too rarely to pay for itself.
@@ -176,6 +181,7 @@ class TSearch {
   bool useCorralDeadlocks_ = false;
   bool usePenalties_ = false;
   bool useSides_ = false;  // asked for; the table may still not be built
+  bool usePockets_ = false;
   // The push distances the matching takes: the board's, or sides_'s once built.
   const std::vector<std::vector<uint16_t>>* distance_ = nullptr;
   TSideDistances sides_;
@@ -252,6 +258,19 @@ bool TSearch::FreezeDeadlock(TCell moved) {
     if (box == NoCell || board_.IsTarget[box]) continue;
     int budget = 256;
     if (Frozen(box, 0, budget) && Frozen(box, 1, budget)) return true;
+  }
+  return false;
+}
+
+bool TSearch::SealedPocket(TCell to, TCell from) const {
+  // The pusher can never again get between the two boxes: the one further in never moves, and
+  // neither box nor pusher ever reaches the cells behind it. Pushed outwards, the pusher stood
+  // further in than the box, where it may still be needed.
+  if (board_.Deeper[to] == NoCell || board_.Deeper[to] == from) return false;
+  TCell cell = board_.Deeper[to];
+  while (cell != NoCell && !occupied_[cell]) cell = board_.Deeper[cell];
+  for (; cell != NoCell; cell = board_.Deeper[cell]) {
+    if (occupied_[cell] != board_.IsTarget[cell]) return true;
   }
   return false;
 }
@@ -732,7 +751,7 @@ TSolveResult TSearch::Run() {
         if (further > 0) cutPushes_ = true;
         const TCell pusherAt = board_.Next[pushedTo][d ^ 2];
         occupied_[pushedTo] = 1;
-        if (!FreezeDeadlock(pushedTo)) {
+        if (!FreezeDeadlock(pushedTo) && !(usePockets_ && SealedPocket(pushedTo, pusherAt))) {
           // The moved box slides into its sorted place.
           std::copy(current.begin(), current.end(), child.begin());
           MoveBoxSorted(child.data(), boxCount_, j, pushedTo);

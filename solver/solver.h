@@ -34,6 +34,9 @@ struct TFastTechniques {
   // the way made no progress on the features.
   bool Advised = true;
   bool Patterns = true;  // deadlocks of a few boxes, found by searching them alone
+  // A box pushed into a dead-end passage one cell wide behind another, with a target still
+  // empty behind that one, or that one off its target: dead.
+  bool Pockets = true;
   // A second search, back from the solved positions by pulls, taking turns with the first
   // until the two meet.
   bool Backward = true;
@@ -74,6 +77,9 @@ struct TOptimalTechniques {
   // bound is not always consistent with them, so a position expanded already is taken up again
   // when a cheaper way to it turns up.
   bool SideDistances = true;
+  // Dead-end passages sealed by a second box (as in the fast search): a dead position has no
+  // solution at all.
+  bool Pockets = true;
 };
 
 // Every optimal technique off: the search whose stored states the expert levels' proofs and the
@@ -86,6 +92,7 @@ inline TOptimalTechniques PlainOptimalTechniques() {
   plain.CorralDeadlocks = false;
   plain.Penalties = false;
   plain.SideDistances = false;
+  plain.Pockets = false;
   return plain;
 }
 

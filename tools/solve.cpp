@@ -31,8 +31,9 @@
 namespace {
 constexpr const char* Usage =
     "Usage: cratefold-solve [--optimal] [--time-limit SECONDS] [--memory-limit MB]\n"
-    "                       [--jobs N] FILE...\n"
-    "       cratefold-solve --bench [--optimal] [--time-limit SECONDS] [FILE...]\n"
+    "                       [--state-limit STATES] [--jobs N] FILE...\n"
+    "       cratefold-solve --bench [--optimal] [--time-limit SECONDS]\n"
+    "                       [--state-limit STATES] [FILE...]\n"
     "       cratefold-solve --verify FILE...\n"
     "       cratefold-solve --stats [--solutions FILE | --file-solutions]\n"
     "                       [--stats-cap STATES] [--time-limit SECONDS] [FILE...]\n"
@@ -50,6 +51,8 @@ constexpr const char* Usage =
     "                        (default: any solution, found quickly)\n"
     "  --time-limit SECONDS  give up on a level after this long (default 60; 10 with --bench)\n"
     "  --memory-limit MB     never hold more than this (default 1024), shared by the jobs\n"
+    "  --state-limit STATES  give up on a level after storing this many positions (default:\n"
+    "                        no limit); unlike the time, the same on every machine\n"
     "  --jobs N              solve N levels at once (default 1)\n"
     "  --bench               solve every level of the files (the built-in database when none\n"
     "                        is named), one line per level with its states, then a summary\n"
@@ -329,6 +332,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       limits.MemoryBytes = megabytes << 20;
+      ++i;
+    } else if (arg == "--state-limit") {
+      if (i + 1 >= argc || !ParseCount(argv[i + 1], limits.MaxStates)) {
+        std::cerr << "cratefold-solve: --state-limit needs a number of positions\n" << Usage;
+        return 2;
+      }
       ++i;
     } else if (arg == "--jobs") {
       uint64_t count = 0;

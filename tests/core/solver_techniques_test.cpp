@@ -248,6 +248,43 @@ TEST(SolverTechniques, FillingOrderAndBoxPathsOnSmallBoards) {
       BoxPushPath(walled, none, CellAt(walled, 3, 1), walled.Pusher, CellAt(walled, 1, 1), path));
 }
 
+// A dead-end passage one cell wide is known cell by cell from its far end; a box pushed into it
+// behind another, with a target still empty behind that one, is dead, and leaving such
+// positions out keeps the fewest pushes and moves.
+TEST(SolverTechniques, ABoxShutInBehindAnotherInADeadEndPassageIsDead) {
+  const Lines rows = {"#########", "#...    #", "####$ $ #", "   # $ @#", "   #    #", "   ######"};
+  const TBoard board(MakeLevel(rows));
+  // The passage is the three targets; the cell after them opens onto the room.
+  EXPECT_EQ(board.Deeper[CellAt(board, 1, 1)], NoCell);
+  EXPECT_EQ(board.Deeper[CellAt(board, 2, 1)], CellAt(board, 1, 1));
+  EXPECT_EQ(board.Deeper[CellAt(board, 3, 1)], CellAt(board, 2, 1));
+  EXPECT_EQ(board.Deeper[CellAt(board, 4, 1)], NoCell);
+  EXPECT_EQ(board.Deeper[CellAt(board, 6, 4)], NoCell);
+  // A floor that is one passage from end to end leads in from one of its ends only.
+  const TBoard line(MakeLevel({"#######", "#@ $ .#", "#######"}));
+  int inwards = 0, outwards = 0;
+  for (int x = 2; x <= 4; ++x) {
+    const TCell deeper = line.Deeper[CellAt(line, x, 1)];
+    inwards += deeper == CellAt(line, x - 1, 1);
+    outwards += deeper == CellAt(line, x + 1, 1);
+  }
+  EXPECT_TRUE((inwards == 3 && outwards == 0) || (inwards == 0 && outwards == 3));
+
+  TSolveLimits with;
+  with.Seconds = 0;
+  with.Optimal = PlainOptimalTechniques();
+  TSolveLimits without = with;
+  with.Optimal.Pockets = true;
+  const TSolveResult cut = SolveLevel(MakeLevel(rows), TSolveMode::optimal, with);
+  const TSolveResult plain = SolveLevel(MakeLevel(rows), TSolveMode::optimal, without);
+  ASSERT_EQ(cut.Status, TSolveStatus::solved);
+  ASSERT_EQ(plain.Status, TSolveStatus::solved);
+  EXPECT_EQ(cut.Pushes, plain.Pushes);
+  EXPECT_EQ(cut.Moves, plain.Moves);
+  EXPECT_EQ(WinFault(rows, cut.Solution), "");
+  EXPECT_LT(cut.States, plain.States);
+}
+
 // The push distances that count the pusher's walk round the box are the fewest pushes of a lone
 // box from its best start of the pusher, as the box path search finds them one by one; never
 // fewer than the board's, and more wherever a passage one cell wide leaves the pusher behind.

@@ -123,6 +123,7 @@ std::vector<std::pair<std::string, TOptimalTechniques>> OptimalTechniqueSets() {
   none.CorralDeadlocks = false;
   none.Penalties = false;
   none.SideDistances = false;
+  none.Pockets = false;
   std::vector<std::pair<std::string, TOptimalTechniques>> sets{{"none", none}};
   TOptimalTechniques one = none;
   one.Patterns = true;
@@ -139,10 +140,14 @@ std::vector<std::pair<std::string, TOptimalTechniques>> OptimalTechniqueSets() {
   one = none;
   one.SideDistances = true;
   sets.emplace_back("side distances", one);
+  one = none;
+  one.Pockets = true;
+  sets.emplace_back("pockets", one);
   TOptimalTechniques all;
   all.Patterns = true;
   all.CorralDeadlocks = true;
   all.Penalties = true;
+  all.Pockets = true;
   sets.emplace_back("all", all);
   return sets;
 }
@@ -153,8 +158,16 @@ TEST(Solver, OptimalModeMatchesAnExhaustiveSearchOnTinyLevels) {
   int solvable = 0, unsolvable = 0;
   TSolveLimits limits;
   limits.Seconds = 0;
-  for (int n = 0; n < 600; ++n) {
-    const Lines rows = levels.Next();
+  // Random rooms seldom have a dead-end passage with two boxes in it: a few first that do, one
+  // of them a floor that is a single passage from end to end.
+  const std::vector<Lines> fixed = {
+      {"########", "#...   #", "####$$ #", "   #  @#", "   #$  #", "   #####"},
+      {"#######", "#.. $@#", "####$ #", "   #  #", "   ####"},
+      {"#########", "#@ $ $..#", "#########"},
+      {"#######", "#.$ $.#", "### ###", "  #@#  ", "  ###  "},
+  };
+  for (std::size_t n = 0; n < 600 + fixed.size(); ++n) {
+    const Lines rows = n < fixed.size() ? fixed[n] : levels.Next();
     std::string shown;
     for (const std::string& row : rows) shown += row + "\n";
     const TBest expected = ExhaustiveSearch(rows);
