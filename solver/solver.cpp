@@ -48,6 +48,7 @@ class TSearch {
     useMacros_ = macros && goalRooms && mode == TSolveMode::fast && limits.Fast.GoalRooms;
     useTunnels_ = macros && mode == TSolveMode::fast && limits.Fast.Tunnels;
     useAdvised_ = mode == TSolveMode::fast && limits.Fast.Advised;
+    useSteady_ = mode == TSolveMode::fast && limits.Fast.Steady;
     if (macros && mode == TSolveMode::fast && limits.Fast.Backward) {
       back_ = std::make_unique<TBackwardSearch>(board);
     }
@@ -176,6 +177,7 @@ class TSearch {
   bool useMacros_ = false;
   bool useTunnels_ = false;
   bool useAdvised_ = false;
+  bool useSteady_ = false;
   bool usePatterns_ = false;
   bool useDominance_ = false;
   bool useCorralDeadlocks_ = false;
@@ -212,6 +214,11 @@ class TSearch {
   // the features; it gives one position in every AdvisedTurn.
   TFeatureQueue advised_;
   static constexpr uint32_t AdvisedTurn = 4;
+  // Fast search, the same positions weighed by the bound plus the pushes so far; it gives one
+  // position in every SteadyTurn, before the second order takes its share of the rest.
+  TFeatureQueue steady_;
+  static constexpr uint32_t SteadyTurn = 4;
+  uint32_t steadyTurn_ = 0;
   // Fast search: the search back from the solved positions, which gives one expansion in every
   // BackTurn. Measured at 300,000 positions a level, one in eight won two XSokoban and three
   // Sasquatch I levels and lost none; one in four won as many but lost two XSokoban levels that
@@ -311,9 +318,9 @@ std::size_t TSearch::MemoryBytes() const {
          store_.MemoryBytes() + parent_.MemoryBytes() + moves_.MemoryBytes() +
          pushes_.MemoryBytes() + bound_.MemoryBytes() + closed_.MemoryBytes() +
          heap_.MemoryBytes() + features_.MemoryBytes() + advised_.MemoryBytes() +
-         weight_.MemoryBytes() + regions_.MemoryBytes() + rooms_.MemoryBytes() +
-         regionStamp_.capacity() * 4 + probe_.capacity() * 2 + regionQueue_.capacity() * 2 +
-         assignment_.MemoryBytes() +
+         steady_.MemoryBytes() + weight_.MemoryBytes() + regions_.MemoryBytes() +
+         rooms_.MemoryBytes() + regionStamp_.capacity() * 4 + probe_.capacity() * 2 +
+         regionQueue_.capacity() * 2 + assignment_.MemoryBytes() +
          // The per-cell tables of the corral finder and the macro paths.
          static_cast<std::size_t>(board_.CellCount) * 64 + (back_ ? back_->MemoryBytes() : 0);
 }
@@ -322,7 +329,8 @@ std::size_t TSearch::PeakBytes() const {
   return MemoryBytes() + store_.NextGrowthBytes() + parent_.GrowthBytes() + moves_.GrowthBytes() +
          pushes_.GrowthBytes() + bound_.GrowthBytes() + closed_.GrowthBytes() +
          heap_.GrowthBytes() + features_.GrowthBytes() + advised_.GrowthBytes() +
-         weight_.GrowthBytes() + regions_.GrowthBytes() + (back_ ? back_->GrowthBytes() : 0);
+         steady_.GrowthBytes() + weight_.GrowthBytes() + regions_.GrowthBytes() +
+         (back_ ? back_->GrowthBytes() : 0);
 }
 
 bool TSearch::LimitReached() {
@@ -454,7 +462,11 @@ void TSearch::Consider(uint32_t parent, const uint16_t* child, uint32_t pushes, 
   if (added) regions_.push_back(weighing.Regions ? static_cast<uint16_t>(regions) : 0);
   features_.Push({MakeKey(2 * uint64_t(bound) + pushes, pushes, pushes), i},
                  static_cast<uint32_t>(packed), regions);
-  // A state taken up again keeps its place in the second order.
+  // A state taken up again keeps its place in the second and the third order.
+  if (useSteady_ && added) {
+    steady_.Push({MakeKey(uint64_t(bound) + pushes, pushes, pushes), i},
+                 static_cast<uint32_t>(packed), regions);
+  }
   if (!useAdvised_ || !added) return;
   // As FESS weighs its moves: a push that fills a target in order or closes an area of free
   // floor costs nothing, any other costs one. This order finds the ways that make steady
@@ -669,9 +681,11 @@ TSolveResult TSearch::Run() {
     TQueueEntry entry;
     if (!heap_.Empty()) {
       entry = heap_.Pop();
+    } else if (steady_.Waiting() > 0 && ++steadyTurn_ % SteadyTurn == 0) {
+      steady_.Pop(entry);
     } else if (advised_.Waiting() > 0 && ++turn_ % AdvisedTurn == 0) {
       advised_.Pop(entry);
-    } else if (!features_.Pop(entry) && !advised_.Pop(entry)) {
+    } else if (!features_.Pop(entry) && !advised_.Pop(entry) && !steady_.Pop(entry)) {
       // The goal macros can leave the forward search with nothing more to try while the search
       // back, which they do not bind, still has its way to go: it goes on alone, towards the
       // positions stored here, for twice as many positions as those and a first 20,000. Not to

@@ -33,6 +33,10 @@ struct TFastTechniques {
   // A second order of the same positions, taking turns with the first: by how many pushes on
   // the way made no progress on the features.
   bool Advised = true;
+  // A third order of the same positions, taking turns with the other two: by the bound plus the
+  // pushes so far, as A* weighs them, within the same features. Where the bound the first order
+  // follows greedily leads astray, this one still widens the search from the start.
+  bool Steady = true;
   bool Patterns = true;  // deadlocks of a few boxes, found by searching them alone
   // A box pushed into a dead-end passage one cell wide behind another, with a target still
   // empty behind that one, or that one off its target: dead.

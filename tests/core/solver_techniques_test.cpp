@@ -21,7 +21,8 @@ namespace {
 // The first plain run is left out unless asked for: it would solve these small levels before
 // any technique came into play.
 TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_t sprint = 0,
-                    bool tunnels = false, bool advised = false, bool backward = false) {
+                    bool tunnels = false, bool advised = false, bool backward = false,
+                    bool steady = false) {
   TSolveLimits limits;
   limits.Seconds = 20;
   limits.Fast.Corrals = corrals;
@@ -31,6 +32,7 @@ TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_
   limits.Fast.Tunnels = tunnels;
   limits.Fast.Advised = advised;
   limits.Fast.Backward = backward;
+  limits.Fast.Steady = steady;
   return limits;
 }
 
@@ -117,8 +119,8 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
     }
     // Every technique, with and without a first plain run that ends after a few states.
     for (const uint64_t sprint : {uint64_t{0}, uint64_t{40}}) {
-      const TSolveResult fast =
-          SolveLevel(level, TSolveMode::fast, Limits(true, true, true, sprint, true, true, true));
+      const TSolveResult fast = SolveLevel(
+          level, TSolveMode::fast, Limits(true, true, true, sprint, true, true, true, true));
       if (optimal.Status == TSolveStatus::solved) {
         ASSERT_EQ(fast.Status, TSolveStatus::solved) << Shown(rows) << fast.Reason;
         EXPECT_EQ(WinFault(rows, fast.Solution), "") << Shown(rows) << fast.Solution;
@@ -193,6 +195,12 @@ TEST(SolverTechniques, CorralsGoalRoomsPatternsTunnelsAndTheSearchBackEachCutThe
        &TFastTechniques::Backward,
        {&TFastTechniques::Corrals, &TFastTechniques::GoalRooms, &TFastTechniques::Tunnels,
         &TFastTechniques::Advised}},
+      // The built-in Expert 2: the greedy order alone stores over a hundred times as many
+      // positions as with the order by bound and pushes taking every fourth turn.
+      {"steady order",
+       {"    ######", "  ###   .##", "  # $ $#..#", "### #  #  #", "#  $   #  #", "# $ $     #",
+        "#@##....  #", "# $  $#####", "####  #", "   ####"},
+       &TFastTechniques::Steady},
   };
   for (const Case& c : cases) {
     TSolveLimits withLimits = Limits(false, false);
