@@ -159,12 +159,14 @@ TEST(Solver, OptimalModeMatchesAnExhaustiveSearchOnTinyLevels) {
   TSolveLimits limits;
   limits.Seconds = 0;
   // Random rooms seldom have a dead-end passage with two boxes in it: a few first that do, one
-  // of them a floor that is a single passage from end to end.
+  // of them a floor that is a single passage from end to end (and has no solution). In the last
+  // the pusher starts between the two boxes, and pushing the outer one out first saves a move.
   const std::vector<Lines> fixed = {
       {"########", "#...   #", "####$$ #", "   #  @#", "   #$  #", "   #####"},
       {"#######", "#.. $@#", "####$ #", "   #  #", "   ####"},
       {"#########", "#@ $ $..#", "#########"},
       {"#######", "#.$ $.#", "### ###", "  #@#  ", "  ###  "},
+      {"##########", "#.$ @$.  #", "#######  #", "##########"},
   };
   for (std::size_t n = 0; n < 600 + fixed.size(); ++n) {
     const Lines rows = n < fixed.size() ? fixed[n] : levels.Next();
