@@ -685,7 +685,9 @@ TSolveResult TSearch::Run() {
       steady_.Pop(entry);
     } else if (advised_.Waiting() > 0 && ++turn_ % AdvisedTurn == 0) {
       advised_.Pop(entry);
-    } else if (!features_.Pop(entry) && !advised_.Pop(entry) && !steady_.Pop(entry)) {
+    } else if (!features_.Pop(entry) && !advised_.Pop(entry)) {
+      // (The third order holds nothing live by now: each of its positions went into the first
+      // order too, which has given them all out.)
       // The goal macros can leave the forward search with nothing more to try while the search
       // back, which they do not bind, still has its way to go: it goes on alone, towards the
       // positions stored here, for twice as many positions as those and a first 20,000. Not to
