@@ -23,6 +23,10 @@
 
 namespace {
 using TClock = std::chrono::steady_clock;
+// A time limit of twice this or more is shared among the fast search's orders (see
+// TFastTechniques::OtherOrders), the first taking a third and never less than this: on
+// XSokoban at a minute a level, the first order solved no level after 16 s.
+constexpr double FirstShare = 20;
 // Beyond this many boxes even one augmenting step per child costs more than it guides.
 constexpr int MaxAssignedBoxes = 128;
 
@@ -73,6 +77,9 @@ class TSearch {
   bool StatesRanOut() const { return statesRanOut_; }
   // Whether the search gave up for a filling order that stalled (see TFastTechniques).
   bool Stalled() const { return stalled_; }
+  // Whether the search stopped at its memory limit.
+  bool MemoryRanOut() const { return stop_ == MemoryStop; }
+  static constexpr const char* MemoryStop = "memory limit reached";
 
  private:
   // A waiting state's key: smallest first by its main priority (optimal: pushes so far plus the
@@ -215,9 +222,8 @@ class TSearch {
   TFeatureQueue advised_;
   static constexpr uint32_t AdvisedTurn = 4;
   // Fast search, the same positions weighed by the bound plus the pushes so far; it gives one
-  // position in every SteadyTurn, before the second order takes its share of the rest.
+  // position in every Fast.SteadyTurn, before the second order takes its share of the rest.
   TFeatureQueue steady_;
-  static constexpr uint32_t SteadyTurn = 4;
   uint32_t steadyTurn_ = 0;
   // Fast search: the search back from the solved positions, which gives one expansion in every
   // BackTurn. Measured at 300,000 positions a level, one in eight won two XSokoban and three
@@ -341,7 +347,7 @@ bool TSearch::LimitReached() {
       store_.HoldIndex();
       if (back_) back_->HoldIndex();
     }
-    if (PeakBytes() > limits_.MemoryBytes) stop_ = "memory limit reached";
+    if (PeakBytes() > limits_.MemoryBytes) stop_ = MemoryStop;
   }
   if ((++checks_ & 15) == 0 && (limits_.Seconds > 0 || limits_.Progress)) {
     const TClock::time_point now = TClock::now();
@@ -615,10 +621,13 @@ TSolveResult TSearch::Run() {
   onPath_.assign(board_.CellCount, 0);
   if (!optimal) {
     regionStamp_.assign(board_.CellCount, 0);
-    // A quarter of the time at most for the filling order: it guides, the search solves.
+    // A quarter of this search's time at most for the filling order: it guides, the search
+    // solves. (A search that follows another starts late in the time limit.)
+    const TClock::time_point now = TClock::now();
+    const TClock::time_point end = started_ + std::chrono::duration_cast<TClock::duration>(
+                                                  std::chrono::duration<double>(limits_.Seconds));
     const TClock::time_point deadline =
-        limits_.Seconds > 0 ? started_ + std::chrono::duration_cast<TClock::duration>(
-                                             std::chrono::duration<double>(limits_.Seconds / 4))
+        limits_.Seconds > 0 ? now + (end > now ? (end - now) / 4 : TClock::duration::zero())
                             : TClock::time_point::max();
     rooms_.Plan(board_, deadline, limits_.MemoryBytes / 4);
   }
@@ -681,7 +690,8 @@ TSolveResult TSearch::Run() {
     TQueueEntry entry;
     if (!heap_.Empty()) {
       entry = heap_.Pop();
-    } else if (steady_.Waiting() > 0 && ++steadyTurn_ % SteadyTurn == 0) {
+    } else if (steady_.Waiting() > 0 &&
+               ++steadyTurn_ % std::max<uint32_t>(limits_.Fast.SteadyTurn, 1) == 0) {
       steady_.Pop(entry);
     } else if (advised_.Waiting() > 0 && ++turn_ % AdvisedTurn == 0) {
       advised_.Pop(entry);
@@ -819,53 +829,82 @@ TSolveResult SolveLevel(const TLevel& level, TSolveMode mode, const TSolveLimits
       result.Status = TSolveStatus::noSolution;
       result.Reason = "a box or target is out of reach or stuck";
     } else {
-      uint64_t spent = 0;  // states of a first run whose answer does not stand
-      bool answered = false;
-      const uint64_t sprint = limits.Fast.Sprint;
-      if (mode == TSolveMode::fast && sprint > 0 &&
-          (limits.MaxStates == 0 || limits.MaxStates > sprint)) {
-        // First a short run without the goal macros: they pay on large levels but can mislead
-        // the search on small ones, which this run solves at once. It tries every push, so
-        // running out of positions proves there is no solution.
-        TSolveLimits sprintLimits = limits;
-        sprintLimits.MaxStates = sprint;
-        TSearch plain(board, mode, sprintLimits, started, false);
-        result = plain.Run();
-        answered = !plain.StatesRanOut();
-        spent = result.States;
-      }
-      if (!answered) {
-        // A search that follows one that proved nothing: the time limit holds for all of them
-        // from the start, and the positions stored add up. Each search's tables go before the
-        // next one's grow: the memory limit is for one.
-        auto followUp = [&](const TSolveLimits& followLimits, bool macros, bool goalRooms) {
-          const uint64_t states = result.States;
-          TSearch next(board, mode, followLimits, started, macros, goalRooms);
-          result = next.Run();
-          result.States += states;
-        };
-        bool cutPushes = false, stalled = false;
-        {
-          TSearch search(board, mode, limits, started, true);
-          result = search.Run();
-          cutPushes = search.CutPushes();
-          stalled = search.Stalled();
+      // The searches one after another, each starting where the one before proved nothing:
+      // the time limit holds for all of them from the start, and the positions stored add up.
+      // Each search's tables go before the next one's grow: the memory limit is for one.
+      uint64_t counted = 0;  // states of the searches that the state limit counts
+      uint64_t spent = 0;    // states of the short first runs, which it does not
+      bool statesRanOut = false, stalled = false, memoryRanOut = false;
+      auto run = [&](TSolveLimits runLimits, bool macros, bool goalRooms, bool sprint) {
+        const uint64_t before = counted + spent;
+        if (limits.Progress) {
+          runLimits.Progress = [before, &limits](TSolveProgress progress) {
+            progress.States += before;
+            limits.Progress(progress);
+          };
         }
-        if (stalled) {
-          // Without the goal macros the filling order only guides: the boxes may fill the
-          // targets in any order. The state limit counts the positions of both searches.
-          TSolveLimits openLimits = limits;
-          if (limits.MaxStates > 0) {
-            openLimits.MaxStates =
-                limits.MaxStates > result.States ? limits.MaxStates - result.States : 1;
+        TSearch search(board, mode, runLimits, started, macros, goalRooms);
+        result = search.Run();
+        (sprint ? spent : counted) += result.States;
+        statesRanOut = search.StatesRanOut();
+        stalled = search.Stalled();
+        memoryRanOut = search.MemoryRanOut();
+        return search.CutPushes();
+      };
+      auto follow = [&](TSolveLimits followLimits, bool macros, bool goalRooms) {
+        if (limits.MaxStates > 0) {
+          followLimits.MaxStates = limits.MaxStates > counted ? limits.MaxStates - counted : 1;
+        }
+        return run(followLimits, macros, goalRooms, false);
+      };
+      std::vector<TFastTechniques> orders{limits.Fast};
+      if (mode == TSolveMode::fast && limits.Fast.OtherOrders && limits.Fast.Steady) {
+        TFastTechniques without = limits.Fast, rarer = limits.Fast;
+        without.Steady = false;
+        rarer.SteadyTurn = 2 * limits.Fast.SteadyTurn;
+        orders.push_back(without);
+        orders.push_back(rarer);
+      }
+      auto elapsed = [&] { return std::chrono::duration<double>(TClock::now() - started).count(); };
+      bool cutPushes = false;
+      for (std::size_t k = 0; k < orders.size(); ++k) {
+        TSolveLimits orderLimits = limits;
+        orderLimits.Fast = orders[k];
+        if (k + 1 < orders.size() && limits.Seconds >= 2 * FirstShare) {
+          const double now = elapsed();
+          const double share = k == 0 ? std::max(limits.Seconds / 3, FirstShare)
+                                      : (limits.Seconds - now) / double(orders.size() - k);
+          orderLimits.Seconds = std::min(limits.Seconds, now + share);
+        }
+        const uint64_t sprint = orders[k].Sprint;
+        bool answered = false;
+        if (mode == TSolveMode::fast && sprint > 0 &&
+            (limits.MaxStates == 0 || limits.MaxStates > sprint)) {
+          // First a short run without the goal macros: they pay on large levels but can mislead
+          // the search on small ones, which this run solves at once. It tries every push, so
+          // running out of positions proves there is no solution.
+          TSolveLimits sprintLimits = orderLimits;
+          sprintLimits.MaxStates = sprint;
+          run(sprintLimits, false, true, true);
+          answered = !statesRanOut;
+        }
+        if (!answered) {
+          cutPushes = follow(orderLimits, true, true) || cutPushes;
+          if (stalled) {
+            // Without the goal macros the filling order only guides: the boxes may fill the
+            // targets in any order.
+            cutPushes = follow(orderLimits, true, false) || cutPushes;
           }
-          followUp(openLimits, true, false);
         }
-        // The goal macros left pushes untried: only a search that tries them all can say there
-        // is no solution.
-        if (result.Status == TSolveStatus::noSolution && cutPushes) followUp(limits, false, true);
-        result.States += spent;
+        if (result.Status != TSolveStatus::limitReached || statesRanOut) break;
+        // The next order takes over from a search that ran out of memory or of its share of the
+        // time, not from one that used up the whole time limit.
+        if (!memoryRanOut && (limits.Seconds <= 0 || elapsed() >= limits.Seconds)) break;
       }
+      // The goal macros left pushes untried: only a search that tries them all can say there is
+      // no solution.
+      if (result.Status == TSolveStatus::noSolution && cutPushes) follow(limits, false, true);
+      result.States = counted + spent;
     }
   } catch (const std::bad_alloc&) {
     result = TSolveResult{};

@@ -37,13 +37,19 @@ struct TFastTechniques {
   // pushes so far, as A* weighs them, within the same features. Where the bound the first order
   // follows greedily leads astray, this one still widens the search from the start.
   bool Steady = true;
-  bool Patterns = true;  // deadlocks of a few boxes, found by searching them alone
+  uint32_t SteadyTurn = 4;  // the third order gives one position in every SteadyTurn
+  bool Patterns = true;     // deadlocks of a few boxes, found by searching them alone
   // A box pushed into a dead-end passage one cell wide behind another, with a target still
   // empty behind that one, or that one off its target: dead.
   bool Pockets = true;
   // A second search, back from the solved positions by pulls, taking turns with the first
   // until the two meet.
   bool Backward = true;
+  // When the search stops at its memory limit, or has had its share of a long time limit, two
+  // more follow in what time is left, each from the start: one without the third order, one
+  // with it every eighth turn. Which of the orders finds a level's solution soon differs from
+  // level to level, by far more than the others lose in the time they give up.
+  bool OtherOrders = true;
   // States of a first run without the goal macros; 0 for none.
   uint64_t Sprint = 50'000;
   // Positions after which the search with the goal macros gives way to one without them, when

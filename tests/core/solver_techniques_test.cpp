@@ -365,3 +365,27 @@ TEST(SolverTechniques, AStalledFillingOrderGivesWayToTheSearchWithoutGoalMacros)
   EXPECT_EQ(WinFault(rows, stalled.Solution), "");
   EXPECT_LT(stalled.States, exhausted.States);
 }
+
+// A search that stops at its memory limit with time left hands over to the other orders, each
+// from the start and each within the same limit. The built-in "DUSTY ENTRY": with the third
+// order taking every fourth turn, the search outgrows 16 MB; without it, the short first run
+// solves the level in about 25,000 positions.
+TEST(SolverTechniques, AnotherOrderTakesOverFromASearchOutOfMemory) {
+  const Lines rows = {"     ####",      "   ###  #",      "   # $$ #",      "   #    # ####",
+                      "  ##  # ###  #", "###       $$ #", "#            #", "# $ #  ##  $ #",
+                      "# $ #   #  $@#", "## $#    # ###", " #  ##...# #",   " #  ##...  #",
+                      " #####...$$#",   "     #..#  #",   "     ####  #",   "        ####"};
+  TSolveLimits limits;
+  limits.Seconds = 60;
+  limits.MemoryBytes = 16u << 20;
+  limits.Fast.OtherOrders = false;
+  const TSolveResult alone = SolveLevel(MakeLevel(rows), TSolveMode::fast, limits);
+  EXPECT_EQ(alone.Status, TSolveStatus::limitReached);
+  EXPECT_EQ(alone.Reason, "memory limit reached");
+  limits.Fast.OtherOrders = true;
+  const TSolveResult handedOver = SolveLevel(MakeLevel(rows), TSolveMode::fast, limits);
+  ASSERT_EQ(handedOver.Status, TSolveStatus::solved) << handedOver.Reason;
+  EXPECT_EQ(WinFault(rows, handedOver.Solution), "");
+  // The positions of the search that ran out count too.
+  EXPECT_GT(handedOver.States, alone.States);
+}
