@@ -16,7 +16,7 @@ bool TSideDistances::Build(const TBoard& board, std::size_t memoryBytes,
   const std::size_t targets = board.Targets.size();
   if (cells > MaxCells) return false;
   const std::size_t bytes = targets * (static_cast<std::size_t>(cells) * 2 + 32) +
-                            static_cast<std::size_t>(cells) * (4 + 4 + 4 * 4 + 2);
+                            static_cast<std::size_t>(cells) * (4 + 4 + 4 * 4 + 2 + 4 + 1);
   if (bytes > memoryBytes) return false;
   // area[x][s]: the area of the side s of a box on x, or -1 for a wall there.
   std::vector<std::array<int8_t, 4>> area(cells);
@@ -50,6 +50,8 @@ bool TSideDistances::Build(const TBoard& board, std::size_t memoryBytes,
     }
   }
   distance_.assign(targets, std::vector<uint16_t>(cells, Unreachable));
+  // Per box cell and pusher area: whether any target can be reached from there.
+  std::vector<uint8_t> liveArea(static_cast<std::size_t>(cells) * 4, 0);
   std::vector<uint16_t> steps(static_cast<std::size_t>(cells) * 4);
   std::vector<uint32_t> nodes;
   for (std::size_t t = 0; t < targets; ++t) {
@@ -80,14 +82,25 @@ bool TSideDistances::Build(const TBoard& board, std::size_t memoryBytes,
     }
     std::vector<uint16_t>& distance = distance_[t];
     for (int c = 0; c < cells; ++c) {
-      for (int a = 0; a < 4; ++a) distance[c] = std::min(distance[c], steps[c * 4u + a]);
+      for (int a = 0; a < 4; ++a) {
+        distance[c] = std::min(distance[c], steps[c * 4u + a]);
+        if (steps[c * 4u + a] != Unreachable) liveArea[c * 4u + a] = 1;
+      }
+    }
+  }
+  live_.assign(cells, 0);
+  for (int c = 0; c < cells; ++c) {
+    for (int s = 0; s < 4; ++s) {
+      if (area[c][s] >= 0 && liveArea[c * 4u + static_cast<uint32_t>(area[c][s])]) {
+        live_[c] = static_cast<uint8_t>(live_[c] | 1 << s);
+      }
     }
   }
   return true;
 }
 
 std::size_t TSideDistances::MemoryBytes() const {
-  std::size_t bytes = distance_.capacity() * sizeof(distance_[0]);
+  std::size_t bytes = distance_.capacity() * sizeof(distance_[0]) + live_.capacity();
   for (const auto& table : distance_) bytes += table.capacity() * 2;
   return bytes;
 }

@@ -26,6 +26,10 @@ class TSideDistances {
   // Distance[t][c]: the fewest pushes that bring a lone box on c to target t, the pusher
   // starting on whichever side of it is best; Unreachable when none does.
   const std::vector<std::vector<uint16_t>>& Distance() const { return distance_; }
+  // LiveSides[c], bit s: a lone box on c, the pusher on its side s (direction s from the box), can
+  // still be pushed to some target. Other boxes only ever take ways away, so a box pushed where
+  // the bit of the side the pusher stands on is clear is dead among any others.
+  const std::vector<uint8_t>& LiveSides() const { return live_; }
   std::size_t MemoryBytes() const;
 
   // Beyond this many cells the table of sides costs more time than the search can spare.
@@ -33,4 +37,5 @@ class TSideDistances {
 
  private:
   std::vector<std::vector<uint16_t>> distance_;
+  std::vector<uint8_t> live_;
 };

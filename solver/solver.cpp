@@ -63,6 +63,7 @@ class TSearch {
     useCorralDeadlocks_ = mode == TSolveMode::optimal && limits.Optimal.CorralDeadlocks;
     usePenalties_ = mode == TSolveMode::optimal && limits.Optimal.Penalties;
     useSides_ = mode == TSolveMode::optimal && limits.Optimal.SideDistances;
+    useSideDeadlocks_ = mode == TSolveMode::fast && limits.Fast.SideDeadlocks;
     // A dead position has no solution, so leaving it out keeps the optimal search's proof.
     usePockets_ = mode == TSolveMode::fast ? limits.Fast.Pockets : limits.Optimal.Pockets;
     distance_ = &board.PushDistance;
@@ -97,6 +98,11 @@ class TSearch {
   // good a start.
   bool Dominated(uint32_t index, const std::vector<uint16_t>& current);
   bool Frozen(TCell box, int axis, int& budget);
+  // Fast search: whether the box pushed in direction d onto to, the pusher behind it, could
+  // never reach a target even alone on the floor.
+  bool SideDead(TCell to, int d) const {
+    return liveSides_ != nullptr && !((*liveSides_)[to] >> (d ^ 2) & 1);
+  }
   bool FreezeDeadlock(TCell moved);
   // Whether the box just pushed onto to, from the cell from, shut another box in for good in a
   // dead-end passage one cell wide, with a target behind it still to be filled.
@@ -190,6 +196,9 @@ class TSearch {
   bool useCorralDeadlocks_ = false;
   bool usePenalties_ = false;
   bool useSides_ = false;  // asked for; the table may still not be built
+  bool useSideDeadlocks_ = false;
+  // Fast search: sides_'s live sides, once built (see SideDead).
+  const std::vector<uint8_t>* liveSides_ = nullptr;
   bool usePockets_ = false;
   // The push distances the matching takes: the board's, or sides_'s once built.
   const std::vector<std::vector<uint16_t>>* distance_ = nullptr;
@@ -638,15 +647,17 @@ TSolveResult TSearch::Run() {
   if (!optimal) start = smallest;
   for (TCell box : board_.Boxes) occupied_[box] = 0;
   state.push_back(start);
-  if (useSides_ && boxCount_ <= TBoard::MaxMatchedBoxes) {
-    // Only where the matching is made: beyond, the bound sums the board's nearest targets.
+  // The optimal search's matching takes the side distances only where it is made: beyond, the
+  // bound sums the board's nearest targets. The fast search takes the live sides alone.
+  if ((useSides_ && boxCount_ <= TBoard::MaxMatchedBoxes) || useSideDeadlocks_) {
     const std::size_t used = MemoryBytes();
     const TClock::time_point deadline =
         limits_.Seconds > 0 ? started_ + std::chrono::duration_cast<TClock::duration>(
                                              std::chrono::duration<double>(limits_.Seconds))
                             : TClock::time_point::max();
     if (used < limits_.MemoryBytes && sides_.Build(board_, limits_.MemoryBytes - used, deadline)) {
-      distance_ = &sides_.Distance();
+      if (useSides_) distance_ = &sides_.Distance();
+      if (useSideDeadlocks_) liveSides_ = &sides_.LiveSides();
     }
   }
   const bool sides = distance_ != &board_.PushDistance;
@@ -777,7 +788,8 @@ TSolveResult TSearch::Run() {
         if (further > 0) cutPushes_ = true;
         const TCell pusherAt = board_.Next[pushedTo][d ^ 2];
         occupied_[pushedTo] = 1;
-        if (!FreezeDeadlock(pushedTo) && !(usePockets_ && SealedPocket(pushedTo, pusherAt))) {
+        if (!SideDead(pushedTo, d) && !FreezeDeadlock(pushedTo) &&
+            !(usePockets_ && SealedPocket(pushedTo, pusherAt))) {
           // The moved box slides into its sorted place.
           std::copy(current.begin(), current.end(), child.begin());
           MoveBoxSorted(child.data(), boxCount_, j, pushedTo);

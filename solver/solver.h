@@ -39,6 +39,9 @@ struct TFastTechniques {
   bool Steady = true;
   uint32_t SteadyTurn = 4;  // the third order gives one position in every SteadyTurn
   bool Patterns = true;     // deadlocks of a few boxes, found by searching them alone
+  // A box pushed where, alone on the floor with the pusher on the side it stands on, it could
+  // never reach a target (see TSideDistances::LiveSides): dead.
+  bool SideDeadlocks = true;
   // A box pushed into a dead-end passage one cell wide behind another, with a target still
   // empty behind that one, or that one off its target: dead.
   bool Pockets = true;

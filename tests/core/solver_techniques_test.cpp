@@ -22,7 +22,7 @@ namespace {
 // any technique came into play.
 TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_t sprint = 0,
                     bool tunnels = false, bool advised = false, bool backward = false,
-                    bool steady = false) {
+                    bool steady = false, bool sideDeadlocks = false) {
   TSolveLimits limits;
   limits.Seconds = 20;
   limits.Fast.Corrals = corrals;
@@ -33,6 +33,7 @@ TSolveLimits Limits(bool corrals, bool goalRooms, bool patterns = false, uint64_
   limits.Fast.Advised = advised;
   limits.Fast.Backward = backward;
   limits.Fast.Steady = steady;
+  limits.Fast.SideDeadlocks = sideDeadlocks;
   return limits;
 }
 
@@ -86,7 +87,7 @@ class TSmallLevels {
 TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASolution) {
   TSmallLevels levels(20261217);
   int solvable = 0, unsolvable = 0;
-  uint64_t statesWithCorrals = 0, statesWithPatterns = 0, statesWithout = 0;
+  uint64_t statesWithCorrals = 0, statesWithPatterns = 0, statesWithSides = 0, statesWithout = 0;
   uint64_t optimalStates = 0, plainOptimalStates = 0;
   TSolveLimits optimalLimits;
   optimalLimits.Seconds = 0;
@@ -120,7 +121,7 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
     // Every technique, with and without a first plain run that ends after a few states.
     for (const uint64_t sprint : {uint64_t{0}, uint64_t{40}}) {
       const TSolveResult fast = SolveLevel(
-          level, TSolveMode::fast, Limits(true, true, true, sprint, true, true, true, true));
+          level, TSolveMode::fast, Limits(true, true, true, sprint, true, true, true, true, true));
       if (optimal.Status == TSolveStatus::solved) {
         ASSERT_EQ(fast.Status, TSolveStatus::solved) << Shown(rows) << fast.Reason;
         EXPECT_EQ(WinFault(rows, fast.Solution), "") << Shown(rows) << fast.Solution;
@@ -136,12 +137,18 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
       // Searched to the end, each pruning visits a part of what the plain search does.
       const TSolveResult with = SolveLevel(level, TSolveMode::fast, Limits(true, false));
       const TSolveResult patterns = SolveLevel(level, TSolveMode::fast, Limits(false, false, true));
+      const TSolveResult sides =
+          SolveLevel(level, TSolveMode::fast,
+                     Limits(false, false, false, 0, false, false, false, false, true));
       const TSolveResult without = SolveLevel(level, TSolveMode::fast, Limits(false, false));
       EXPECT_EQ(with.Status, TSolveStatus::noSolution) << Shown(rows);
       EXPECT_EQ(patterns.Status, TSolveStatus::noSolution) << Shown(rows);
+      EXPECT_EQ(sides.Status, TSolveStatus::noSolution) << Shown(rows);
       EXPECT_EQ(without.Status, TSolveStatus::noSolution) << Shown(rows);
       EXPECT_LE(with.States, without.States) << Shown(rows);
       EXPECT_LE(patterns.States, without.States) << Shown(rows);
+      EXPECT_LE(sides.States, without.States) << Shown(rows);
+      statesWithSides += sides.States;
       statesWithCorrals += with.States;
       statesWithPatterns += patterns.States;
       statesWithout += without.States;
@@ -152,6 +159,7 @@ TEST(SolverTechniques, FastSearchAgreesWithTheOptimalOneOnWhichLevelsHaveASoluti
   EXPECT_LT(statesWithCorrals * 10, statesWithout * 9) << statesWithCorrals << " " << statesWithout;
   EXPECT_LT(statesWithPatterns * 10, statesWithout * 9)
       << statesWithPatterns << " " << statesWithout;
+  EXPECT_LT(statesWithSides, statesWithout) << statesWithSides << " " << statesWithout;
   EXPECT_LT(optimalStates, plainOptimalStates);
 }
 
@@ -195,6 +203,13 @@ TEST(SolverTechniques, CorralsGoalRoomsPatternsTunnelsAndTheSearchBackEachCutThe
        &TFastTechniques::Backward,
        {&TFastTechniques::Corrals, &TFastTechniques::GoalRooms, &TFastTechniques::Tunnels,
         &TFastTechniques::Advised}},
+      // The pusher starts in a pocket whose only way out is the box's cell. Pushed right, the
+      // box can come back but never again with the pusher above it, and so never reaches the
+      // target below: a simple dead square does not see that, as it lets the pusher stand
+      // anywhere.
+      {"side deadlock",
+       {"#######", "#  @###", "## $  #", "###   #", "#  .  #", "#######"},
+       &TFastTechniques::SideDeadlocks},
       // The built-in Expert 2: the greedy order alone stores over a hundred times as many
       // positions as with the order by bound and pushes taking every fourth turn.
       {"steady order",
