@@ -25,7 +25,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 // A time limit of twice this or more is shared among the fast search's orders (see
 // TFastTechniques::OtherOrders), the first taking a third and never less than this: on
-// XSokoban at a minute a level, the first order solved no level after 16 s.
+// XSokoban at a minute a level, the first order solved no level after 17 s.
 constexpr double FirstShare = 20;
 // Beyond this many boxes even one augmenting step per child costs more than it guides.
 constexpr int MaxAssignedBoxes = 128;
