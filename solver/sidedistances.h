@@ -26,6 +26,9 @@ class TSideDistances {
   // Distance[t][c]: the fewest pushes that bring a lone box on c to target t, the pusher
   // starting on whichever side of it is best; Unreachable when none does.
   const std::vector<std::vector<uint16_t>>& Distance() const { return distance_; }
+  // Builds LiveSides alone, on the same terms as Build: one pass, whatever the targets.
+  bool BuildLiveSides(const TBoard& board, std::size_t memoryBytes,
+                      std::chrono::steady_clock::time_point deadline);
   // LiveSides[c], bit s: a lone box on c, the pusher on its side s (direction s from the box), can
   // still be pushed to some target. Other boxes only ever take ways away, so a box pushed where
   // the bit of the side the pusher stands on is clear is dead among any others.

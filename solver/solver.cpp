@@ -647,17 +647,21 @@ TSolveResult TSearch::Run() {
   if (!optimal) start = smallest;
   for (TCell box : board_.Boxes) occupied_[box] = 0;
   state.push_back(start);
-  // The optimal search's matching takes the side distances only where it is made: beyond, the
-  // bound sums the board's nearest targets. The fast search takes the live sides alone.
-  if ((useSides_ && boxCount_ <= TBoard::MaxMatchedBoxes) || useSideDeadlocks_) {
+  {
     const std::size_t used = MemoryBytes();
+    const std::size_t room = used < limits_.MemoryBytes ? limits_.MemoryBytes - used : 0;
     const TClock::time_point deadline =
         limits_.Seconds > 0 ? started_ + std::chrono::duration_cast<TClock::duration>(
                                              std::chrono::duration<double>(limits_.Seconds))
                             : TClock::time_point::max();
-    if (used < limits_.MemoryBytes && sides_.Build(board_, limits_.MemoryBytes - used, deadline)) {
-      if (useSides_) distance_ = &sides_.Distance();
-      if (useSideDeadlocks_) liveSides_ = &sides_.LiveSides();
+    // The optimal search's matching takes the side distances only where it is made: beyond, the
+    // bound sums the board's nearest targets.
+    if (useSides_ && boxCount_ <= TBoard::MaxMatchedBoxes && sides_.Build(board_, room, deadline)) {
+      distance_ = &sides_.Distance();
+    }
+    // The fast search takes the live sides alone.
+    if (useSideDeadlocks_ && sides_.BuildLiveSides(board_, room, deadline)) {
+      liveSides_ = &sides_.LiveSides();
     }
   }
   const bool sides = distance_ != &board_.PushDistance;
